@@ -1,0 +1,46 @@
+#include "core/scale/PacketFramer.h"
+
+namespace core {
+
+namespace {
+
+// A marker is usable only when every character fits in one byte.
+bool toBytes(const QString &marker, QByteArray &bytes)
+{
+    bytes.clear();
+    for (const QChar c : marker) {
+        if (c.unicode() > 255)
+            return false;
+        bytes.append(char(c.unicode()));
+    }
+    return true;
+}
+
+} // namespace
+
+void PacketFramer::setMarkers(const QString &start, const QString &end)
+{
+    m_startMatches = toBytes(start, m_start);
+    // An empty end marker never completes a packet.
+    m_endMatches = toBytes(end, m_end) && !m_end.isEmpty();
+    clear();
+}
+
+void PacketFramer::clear()
+{
+    m_buffer.clear();
+    m_inPacket = false;
+    ++m_generation;
+}
+
+void PacketFramer::keep(QByteArrayView rest)
+{
+    if (rest.size() >= kBufferLimit) {
+        m_buffer.clear();
+        m_inPacket = false;
+        return;
+    }
+    m_buffer = rest.toByteArray();
+}
+
+} // namespace core
