@@ -1,0 +1,39 @@
+#include "core/sql/ParameterList.h"
+
+#include "core/sql/TgaBasicSQLParser.h"
+
+namespace core::sql {
+
+namespace {
+
+bool startsName(const TgaSQLTokenObj &token)
+{
+    if (token.TokenQuoted)
+        return true;
+    if (token.text.size() < 2)
+        return false;
+    const QChar first = token.text.at(1);
+    return first.isLetter() || first == QLatin1Char('_') || first == QLatin1Char('$');
+}
+
+} // namespace
+
+PositionalSql toPositional(const QString &sql)
+{
+    PositionalSql result;
+    result.text.reserve(sql.size());
+    TgaBasicSQLParser tokenizer;
+    tokenizer.setText(sql);
+    for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
+        const TgaSQLTokenObj &token = tokenizer.currentToken();
+        if (token.TokenType == stParameter && startsName(token)) {
+            result.text += QLatin1Char('?');
+            result.names.append(token.TokenString());
+        } else {
+            result.text += token.text;
+        }
+    }
+    return result;
+}
+
+} // namespace core::sql

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace core::sql {
+
+struct PositionalSql
+{
+    QString text;
+    QStringList names; // in order of '?'
+};
+
+// Replaces each :NAME parameter token (not inside strings, quoted identifiers or
+// comments) with '?', keeping every other character. A name may occur several times.
+// A quoted parameter (:"Name") gives the name without its quotes. "::" is not a
+// parameter, nor is a colon followed by a blank, a comma or a character that cannot start
+// a name. Throws SqlParseError for an unclosed quote.
+PositionalSql toPositional(const QString &sql);
+
+} // namespace core::sql
