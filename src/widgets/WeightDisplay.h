@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace widgets {
+
+// The station's live weight in large seven-segment digits, the text after the weight
+// field (shown to master users only) and the receive counter.
+class WeightDisplay : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kFontFamily = QStringLiteral("digital-7");
+
+    explicit WeightDisplay(QWidget *parent = nullptr);
+
+    QString weightText() const;
+    QLabel *weightLabel() const { return m_weightLabel; }
+    QLabel *ignoreLabel() const { return m_ignoreLabel; }
+    QLabel *reciveCountLabel() const { return m_reciveCountLabel; }
+
+    // Makes "digital-7" reach the seven-segment face, or a monospace face without it.
+    static void registerDigitalFont();
+
+public slots:
+    void setWeightText(const QString &text);
+    void setIgnoreText(const QString &text);
+    void setReciveCount(int count);
+    void setMasterUser(bool master);
+    // Red digits tell the operator the serial port did not open.
+    void setPortFailed(bool failed);
+
+private:
+    QLabel *m_weightLabel;
+    QLabel *m_ignoreLabel;
+    QLabel *m_reciveCountLabel;
+};
+
+} // namespace widgets

@@ -1,0 +1,91 @@
+#include "core/scale/CharCodesToText.h"
+#include "core/scale/ConversionError.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NotationCase
+{
+    const char *spec;
+    std::u16string expected;
+};
+
+class CharCodesToTextTest : public ::testing::TestWithParam<NotationCase>
+{
+};
+
+TEST_P(CharCodesToTextTest, GivesTheCharacters)
+{
+    const NotationCase &c = GetParam();
+    EXPECT_EQ(core::CharCodesToText(QString::fromUtf8(c.spec)), QString::fromStdU16String(c.expected))
+        << c.spec;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notation, CharCodesToTextTest,
+    ::testing::Values(NotationCase{"#13+#10", u"\r\n"},
+                      NotationCase{"$02", u"\x02"},
+                      NotationCase{"ST+#44", u"ST,"},
+                      NotationCase{"#2+#3", u"\x02\x03"},
+                      NotationCase{"", u""},
+                      // Empty elements add nothing: a leading plus, a blank between pluses.
+                      NotationCase{"+#13+#10", u"\r\n"},
+                      NotationCase{"#13+ +#10", u"\r\n"},
+                      NotationCase{"#13++#10+", u"\r\n"},
+                      // Blanks and control characters around an element go; inner ones stay.
+                      NotationCase{"  S T \t+ #44 ", u"S T,"},
+                      NotationCase{"A\r\nB\rC\nD", u"ABCD"},
+                      NotationCase{"#43", u"+"},
+                      NotationCase{"#$1B+#0x41+#0X42", u"\x1b" u"AB"},
+                      NotationCase{"$0d+$0A", u"\r\n"},
+                      NotationCase{"# 65", u"A"},
+                      // Only the low 16 bits of the code count.
+                      NotationCase{"#65601", u"A"},
+                      NotationCase{"#-1", u"\xffff"},
+                      NotationCase{"#233", u"\u00e9"},
+                      NotationCase{"abc#13", u"abc#13"}));
+
+TEST(CharCodesToTextErrors, MalformedNumberRaisesTheIntegerError)
+{
+    const struct
+    {
+        const char *spec;
+        const char *text;
+    } cases[] = {
+        {"#x", "'x' is not a valid integer value"},
+        {"#13+#", "'' is not a valid integer value"},
+        {"$", "'$' is not a valid integer value"},
+        {"$0G", "'$0G' is not a valid integer value"},
+        {"#1 3", "'1 3' is not a valid integer value"},
+        {"#99999999999", "'99999999999' is not a valid integer value"},
+        {"#12a", "'12a' is not a valid integer value"},
+    };
+    for (const auto &c : cases) {
+        try {
+            core::CharCodesToText(QString::fromUtf8(c.spec));
+            ADD_FAILURE() << "no error for " << c.spec;
+        } catch (const core::ConversionError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.text)) << c.spec;
+        }
+    }
+}
+
+TEST(StandardInteger, ReadsSignsAndBases)
+{
+    const struct
+    {
+        const char *text;
+        int value;
+    } cases[] = {{"0", 0}, {"-12", -12}, {"+7", 7}, {"$ff", 255}, {"0x10", 16},
+                 {"-$10", -16}, {"2147483647", 2147483647}, {"-2147483648", int(0x80000000u)},
+                 {"$FFFFFFFF", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(core::parseStandardInteger(QString::fromUtf8(c.text)), c.value) << c.text;
+    EXPECT_THROW(core::parseStandardInteger(u"2147483648"), core::ConversionError);
+    EXPECT_THROW(core::parseStandardInteger(u"$100000000"), core::ConversionError);
+}
+
+} // namespace

@@ -1,0 +1,77 @@
+#include "widgets/WeightDisplay.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QColor textColour(const QLabel *label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+TEST(WeightDisplay, StartsAsTheStationShowsIt)
+{
+    widgets::WeightDisplay display;
+    const struct
+    {
+        QLabel *label;
+        const char *name;
+        const char *text;
+        int pixels;
+        bool bold;
+        QColor colour;
+    } cases[] = {
+        {display.weightLabel(), "WeightLabel", "0.0", 64, true, QColor(0, 0, 128)},
+        {display.ignoreLabel(), "IgnoreLabel", "*", 64, true, QColor(255, 0, 0)},
+        {display.reciveCountLabel(), "ReciveCountLabel", "?", 20, false, QColor(160, 160, 164)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(c.label->objectName(), QLatin1String(c.name));
+        EXPECT_EQ(c.label->text(), QLatin1String(c.text)) << c.name;
+        EXPECT_EQ(c.label->font().pixelSize(), c.pixels) << c.name;
+        EXPECT_EQ(c.label->font().bold(), c.bold) << c.name;
+        EXPECT_EQ(textColour(c.label), c.colour) << c.name;
+        EXPECT_EQ(c.label->font().family(), widgets::WeightDisplay::kFontFamily) << c.name;
+    }
+    EXPECT_EQ(display.reciveCountLabel()->alignment(), Qt::AlignCenter);
+}
+
+TEST(WeightDisplay, DigitalFaceReachesTheSevenSegmentFont)
+{
+    widgets::WeightDisplay display;
+    const QString family = QFontInfo(display.weightLabel()->font()).family();
+    if (QFile::exists(QStringLiteral("/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf")))
+        EXPECT_TRUE(family.startsWith(QLatin1String("DSEG7"))) << family.toStdString();
+    else
+        EXPECT_TRUE(QFontInfo(display.weightLabel()->font()).fixedPitch()) << family.toStdString();
+}
+
+TEST(WeightDisplay, FollowsTheLink)
+{
+    widgets::WeightDisplay display;
+    display.setWeightText(QStringLiteral("  24360"));
+    display.setReciveCount(0);
+    display.setIgnoreText(QStringLiteral("kg"));
+    EXPECT_EQ(display.weightText(), QStringLiteral("  24360"));
+    EXPECT_EQ(display.reciveCountLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(display.ignoreLabel()->text(), QStringLiteral("kg"));
+
+    EXPECT_FALSE(display.ignoreLabel()->isVisibleTo(&display)) << "hidden from plain users";
+    display.setMasterUser(true);
+    EXPECT_TRUE(display.ignoreLabel()->isVisibleTo(&display));
+    display.setMasterUser(false);
+    EXPECT_FALSE(display.ignoreLabel()->isVisibleTo(&display));
+
+    display.setPortFailed(true);
+    EXPECT_EQ(textColour(display.weightLabel()), QColor(255, 0, 0));
+    display.setPortFailed(false);
+    EXPECT_EQ(textColour(display.weightLabel()), QColor(0, 0, 128));
+}
+
+} // namespace
