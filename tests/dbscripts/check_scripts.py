@@ -103,8 +103,8 @@ class ScriptsTest(unittest.TestCase):
 
     def test_every_table_has_its_columns_of_their_kind(self):
         self.assertEqual(sorted(self.columns), sorted(TABLES))
-        for table, spec in TABLES.items():
-            expected = dict(c.split(':') for c in spec)
+        for table, columns in TABLES.items():
+            expected = dict(c.split(":") for c in columns)
             with self.subTest(table=table):
                 actual = {name: col['kind'] for name, col in self.columns[table].items()}
                 self.assertEqual(actual, expected)
