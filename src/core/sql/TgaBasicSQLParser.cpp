@@ -100,6 +100,7 @@ void TgaBasicSQLParser::Reset()
 {
     m_pos = 0;
     m_atEnd = false;
+    resetting();
     scan();
     tokenParsed(m_token);
 }
@@ -111,6 +112,14 @@ TSQLToken TgaBasicSQLParser::NextToken()
     scan();
     tokenParsed(m_token);
     return m_token.TokenType;
+}
+
+bool TgaBasicSQLParser::nextIsLParen() const
+{
+    qsizetype p = m_pos;
+    while (p < m_text.size() && has(m_text.at(p).unicode(), kBlank))
+        ++p;
+    return p < m_text.size() && m_text.at(p) == QLatin1Char('(');
 }
 
 void TgaBasicSQLParser::tokenParsed(const TgaSQLTokenObj &token)

@@ -41,6 +41,8 @@ public:
     bool TokenQuoted() const { return m_token.TokenQuoted; }
     // Offset of the next character to be read.
     qsizetype position() const { return m_pos; }
+    // Whether the next character that is not a blank is "(".
+    bool nextIsLParen() const;
 
     std::function<void(const TgaSQLTokenObj &)> OnTokenParsed;
 
@@ -48,6 +50,8 @@ public:
     static QStringList splitLines(const QString &text);
 
 protected:
+    // Called by Reset before the first token is read.
+    virtual void resetting() {}
     virtual void tokenParsed(const TgaSQLTokenObj &token);
 
 private:

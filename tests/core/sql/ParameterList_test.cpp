@@ -1,6 +1,8 @@
 #include "core/sql/ParameterList.h"
 #include "core/sql/SqlParseError.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 using namespace core::sql;

@@ -1,6 +1,8 @@
 #include "core/sql/SqlParseError.h"
 #include "core/sql/TgaBasicSQLParser.h"
 
+#include "QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

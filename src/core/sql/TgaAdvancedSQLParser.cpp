@@ -1,0 +1,53 @@
+#include "core/sql/TgaAdvancedSQLParser.h"
+
+#include "core/sql/TgaDeleteSQLStatement.h"
+#include "core/sql/TgaInsertSQLStatement.h"
+#include "core/sql/TgaSelectSQLStatement.h"
+#include "core/sql/TgaUpdateSQLStatement.h"
+
+namespace core::sql {
+
+TgaAdvancedSQLParser::TgaAdvancedSQLParser() = default;
+TgaAdvancedSQLParser::~TgaAdvancedSQLParser() = default;
+
+void TgaAdvancedSQLParser::parse(const QString &text)
+{
+    setSQLText(splitLines(text));
+    for (Reset(); Token() != stEnd; NextToken()) {
+    }
+}
+
+void TgaAdvancedSQLParser::resetting()
+{
+    m_statement.reset();
+    m_tokens = std::make_unique<TokenList>();
+    m_tokens->keepText(text());
+}
+
+std::unique_ptr<TgaCustomSQLStatement> TgaAdvancedSQLParser::createStatement(const TgaSQLTokenObj &first)
+{
+    TokenList &tokens = *m_tokens;
+    if (first.TokenType != stSymbol)
+        return std::make_unique<TgaCustomSQLStatement>(sstNoStatementFound, tokens, SymbolQuotes(), nullptr);
+    if (first.isWord(QLatin1StringView("SELECT")))
+        return std::make_unique<TgaSelectSQLStatement>(tokens, SymbolQuotes(), nullptr);
+    if (first.isWord(QLatin1StringView("INSERT")))
+        return std::make_unique<TgaInsertSQLStatement>(tokens, SymbolQuotes());
+    if (first.isWord(QLatin1StringView("UPDATE")))
+        return std::make_unique<TgaUpdateSQLStatement>(tokens, SymbolQuotes());
+    if (first.isWord(QLatin1StringView("DELETE")))
+        return std::make_unique<TgaDeleteSQLStatement>(tokens, SymbolQuotes());
+    return std::make_unique<TgaCustomSQLStatement>(sstUnknown, tokens, SymbolQuotes(), nullptr);
+}
+
+void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
+{
+    TokenNode *node = m_tokens->append(token, token.TokenType == stSymbol && nextIsLParen());
+    // Blanks and comments before the first word stay in front of the statement.
+    if (!m_statement || (m_statement->StatementType() == sstNoStatementFound && token.TokenType == stSymbol))
+        m_statement = createStatement(token);
+    m_statement->addToken(node);
+    TgaBasicSQLParser::tokenParsed(token);
+}
+
+} // namespace core::sql

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/sql/TgaSQLQuoteInfoItem.h"
+#include "core/sql/TokenList.h"
+
+#include <QList>
+#include <QString>
+
+#include <vector>
+
+namespace core::sql {
+
+class TgaSQLStatementPart;
+class TgaSQLTable;
+
+enum TSQLStatementType {
+    sstSelect,
+    sstInsert,
+    sstUpdate,
+    sstDelete,
+    sstCreate,
+    sstAlter,
+    sstDrop,
+    sstUnknown,
+    sstNoStatementFound,
+};
+
+QString statementTypeName(TSQLStatementType type);
+
+// A parsed statement: a stretch of the shared token list. Statements that the program
+// only needs to recognise keep their tokens without taking them apart.
+class TgaCustomSQLStatement
+{
+public:
+    TgaCustomSQLStatement(TSQLStatementType type, TokenList &tokens,
+                          const QList<TgaSQLQuoteInfoItem> &quotes, TgaCustomSQLStatement *owner);
+    virtual ~TgaCustomSQLStatement();
+    TgaCustomSQLStatement(const TgaCustomSQLStatement &) = delete;
+    TgaCustomSQLStatement &operator=(const TgaCustomSQLStatement &) = delete;
+
+    TSQLStatementType StatementType() const { return m_type; }
+    TokenList &CurrentSQL() { return m_tokens; }
+    TgaCustomSQLStatement *owner() const { return m_owner; }
+    // Tables of this statement and of the statements inside it, in the order read.
+    const std::vector<TgaSQLTable *> &AllTables() const { return m_allTables; }
+    int StatusCode() const { return m_statusCode; }
+    QString AsString() const;
+
+    // Receives each token after it was appended to the token list.
+    virtual void addToken(TokenNode *node);
+    // Whether `node` is the ")" that closes this statement as a sub-select.
+    virtual bool closesAt(const TokenNode *node) const;
+
+    void addTable(TgaSQLTable *table);
+    // Replaces the part's tokens by the tokens of `text`, parsed as that part; a blank is
+    // appended when the text does not end in one. Nothing changes if parsing fails.
+    void replacePartText(TgaSQLStatementPart &part, const QString &text);
+    // The value with `prefix` (lower case) put in front, unless it already starts with
+    // it in any case or is blank.
+    static QString withPrefix(const QString &value, const QString &prefix);
+
+protected:
+    TokenList &m_tokens;
+    QList<TgaSQLQuoteInfoItem> m_quotes;
+    TgaCustomSQLStatement *m_owner;
+    TokenNode *m_first = nullptr;
+    TokenNode *m_last = nullptr;
+    int m_statusCode = 0;
+
+private:
+    TSQLStatementType m_type;
+    std::vector<TgaSQLTable *> m_allTables;
+};
+
+} // namespace core::sql
