@@ -1,0 +1,54 @@
+#include "report/ExportFormat.h"
+
+#include "report/CsvExporter.h"
+#include "report/DbfExporter.h"
+#include "report/HtmlExporter.h"
+#include "report/ImageExporter.h"
+#include "report/OdtExporter.h"
+#include "report/PdfExporter.h"
+#include "report/ReportError.h"
+#include "report/TextExporter.h"
+#include "report/XlsxExporter.h"
+
+namespace report {
+
+QStringList ExportFormat::names()
+{
+    return {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("csv"), QStringLiteral("png"),
+            QStringLiteral("jpeg"), QStringLiteral("txt"), QStringLiteral("xlsx"), QStringLiteral("odt"),
+            QStringLiteral("dbf")};
+}
+
+QString ExportFormat::fileFilter(const QString &name)
+{
+    const QString suffix = name == QLatin1String("jpeg") ? QStringLiteral("jpg") : name;
+    return QStringLiteral("%1 (*.%2)").arg(name.toUpper(), suffix);
+}
+
+QStringList ExportFormat::write(const PreparedReport &report, const QString &name, const QString &path)
+{
+    const QString format = name.toLower();
+    if (format == QLatin1String("pdf"))
+        PdfExporter::write(report, path);
+    else if (format == QLatin1String("html"))
+        HtmlExporter::write(report, path);
+    else if (format == QLatin1String("csv"))
+        CsvExporter::write(report, path);
+    else if (format == QLatin1String("png"))
+        return ImageExporter::write(report, path, "PNG");
+    else if (format == QLatin1String("jpeg") || format == QLatin1String("jpg"))
+        return ImageExporter::write(report, path, "JPEG");
+    else if (format == QLatin1String("txt"))
+        TextExporter::write(report, path);
+    else if (format == QLatin1String("xlsx"))
+        XlsxExporter::write(report, path);
+    else if (format == QLatin1String("odt"))
+        OdtExporter::write(report, path);
+    else if (format == QLatin1String("dbf"))
+        DbfExporter::write(report, path);
+    else
+        throw ReportError(QStringLiteral("Unknown export format \"%1\"; known are %2.").arg(name, names().join(QStringLiteral(", "))));
+    return {path};
+}
+
+} // namespace report

@@ -1,0 +1,62 @@
+#include "report/ExportTable.h"
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+// Objects in one band line up exactly; a little slack absorbs designer rounding.
+constexpr double kSameRowMm = 0.5;
+
+bool carriesText(const PreparedItem &item)
+{
+    return item.source->kind == ReportObject::Kind::Text || item.source->kind == ReportObject::Kind::CheckBox;
+}
+
+QString cellText(const PreparedItem &item)
+{
+    if (item.source->kind == ReportObject::Kind::CheckBox)
+        return item.checked ? QStringLiteral("X") : QString();
+    return item.text;
+}
+
+} // namespace
+
+QList<QStringList> ExportTable::rows(const PreparedPage &page)
+{
+    QList<const PreparedItem *> items;
+    for (const PreparedItem &item : page.items) {
+        if (carriesText(item))
+            items.append(&item);
+    }
+    std::stable_sort(items.begin(), items.end(), [](const PreparedItem *a, const PreparedItem *b) {
+        return a->rectMm.top() < b->rectMm.top();
+    });
+    QList<QStringList> rows;
+    for (qsizetype i = 0; i < items.size();) {
+        qsizetype end = i + 1;
+        while (end < items.size() && items.at(end)->rectMm.top() - items.at(i)->rectMm.top() <= kSameRowMm)
+            ++end;
+        QList<const PreparedItem *> row = items.mid(i, end - i);
+        std::stable_sort(row.begin(), row.end(), [](const PreparedItem *a, const PreparedItem *b) {
+            return a->rectMm.left() < b->rectMm.left();
+        });
+        QStringList cells;
+        for (const PreparedItem *item : row)
+            cells.append(cellText(*item));
+        rows.append(cells);
+        i = end;
+    }
+    return rows;
+}
+
+QList<QStringList> ExportTable::rows(const PreparedReport &report)
+{
+    QList<QStringList> all;
+    for (const PreparedPage &page : report.pages)
+        all.append(rows(page));
+    return all;
+}
+
+} // namespace report

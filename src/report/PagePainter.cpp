@@ -1,0 +1,106 @@
+#include "report/PagePainter.h"
+
+#include "report/BarcodeRenderer.h"
+#include "report/TextMeasurer.h"
+
+#include <QImage>
+#include <QPainter>
+
+namespace report {
+
+namespace {
+
+QRectF toDevice(const QRectF &mm, double scale)
+{
+    return {mm.left() * scale, mm.top() * scale, mm.width() * scale, mm.height() * scale};
+}
+
+void paintFrame(QPainter &painter, const ReportObject &obj, const QRectF &r, double scale)
+{
+    if (obj.frameSides == 0)
+        return;
+    QPen pen(obj.frameColor, std::max(0.5, obj.frameWidthMm * scale));
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    if (obj.frameSides & ReportObject::FrameLeft)
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+    if (obj.frameSides & ReportObject::FrameTop)
+        painter.drawLine(r.topLeft(), r.topRight());
+    if (obj.frameSides & ReportObject::FrameRight)
+        painter.drawLine(r.topRight(), r.bottomRight());
+    if (obj.frameSides & ReportObject::FrameBottom)
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+}
+
+void paintPicture(QPainter &painter, const ReportObject &obj, const QRectF &r)
+{
+    const QImage image = QImage::fromData(obj.picture);
+    if (image.isNull())
+        return;
+    const QSizeF fitted = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+    const QRectF target(r.left() + (r.width() - fitted.width()) / 2, r.top() + (r.height() - fitted.height()) / 2,
+                        fitted.width(), fitted.height());
+    painter.drawImage(target, image);
+}
+
+void paintCheckBox(QPainter &painter, const PreparedItem &item, const QRectF &r, double scale)
+{
+    const double side = std::min(r.width(), r.height());
+    const QRectF box(r.left(), r.top() + (r.height() - side) / 2, side, side);
+    painter.setPen(QPen(item.source->textColor, std::max(0.5, 0.25 * scale)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(box);
+    if (!item.checked)
+        return;
+    const QRectF inner = box.adjusted(side * 0.2, side * 0.2, -side * 0.2, -side * 0.2);
+    painter.drawLine(inner.topLeft(), inner.bottomRight());
+    painter.drawLine(inner.topRight(), inner.bottomLeft());
+}
+
+} // namespace
+
+void PagePainter::paint(QPainter &painter, const PreparedPage &page, double pixelsPerMm)
+{
+    for (const PreparedItem &item : page.items)
+        paintItem(painter, item, pixelsPerMm);
+}
+
+void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double pixelsPerMm)
+{
+    const ReportObject &obj = *item.source;
+    const QRectF r = toDevice(item.rectMm, pixelsPerMm);
+    painter.save();
+    if (obj.fillColor.isValid() && obj.kind != ReportObject::Kind::Line)
+        painter.fillRect(r, obj.fillColor);
+    switch (obj.kind) {
+    case ReportObject::Kind::Text: {
+        painter.setFont(TextMeasurer::fontOf(obj));
+        painter.setPen(obj.textColor);
+        const double pad = TextMeasurer::kPaddingMm * pixelsPerMm;
+        painter.drawText(r.adjusted(pad, pad, -pad, -pad), TextMeasurer::alignmentFlags(obj), item.text);
+        break;
+    }
+    case ReportObject::Kind::Line:
+        painter.setPen(QPen(obj.frameColor, std::max(0.5, obj.lineWidthMm * pixelsPerMm)));
+        painter.drawLine(r.topLeft(), r.bottomRight());
+        break;
+    case ReportObject::Kind::Rectangle:
+        painter.setPen(QPen(obj.frameColor, std::max(0.5, obj.lineWidthMm * pixelsPerMm)));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r);
+        break;
+    case ReportObject::Kind::Picture:
+        paintPicture(painter, obj, r);
+        break;
+    case ReportObject::Kind::Barcode:
+        BarcodeRenderer::paint(painter, r, obj.barcodeSymbology, item.text, obj.barcodeShowText);
+        break;
+    case ReportObject::Kind::CheckBox:
+        paintCheckBox(painter, item, r, pixelsPerMm);
+        break;
+    }
+    paintFrame(painter, obj, r, pixelsPerMm);
+    painter.restore();
+}
+
+} // namespace report

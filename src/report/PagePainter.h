@@ -1,0 +1,17 @@
+#pragma once
+
+#include "report/PreparedPage.h"
+
+class QPainter;
+
+namespace report {
+
+// Paints a prepared page in device pixels; fonts follow the device's resolution, so the
+// same code serves PDF, printer, images and the preview.
+class PagePainter {
+public:
+    static void paint(QPainter &painter, const PreparedPage &page, double pixelsPerMm);
+    static void paintItem(QPainter &painter, const PreparedItem &item, double pixelsPerMm);
+};
+
+} // namespace report

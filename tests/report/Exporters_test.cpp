@@ -1,0 +1,249 @@
+#include "ExternalTool.h"
+#include "SampleTemplates.h"
+
+#include "report/BarcodeRenderer.h"
+#include "report/CsvExporter.h"
+#include "report/DbfExporter.h"
+#include "report/ExportFormat.h"
+#include "report/HtmlExporter.h"
+#include "report/ImageExporter.h"
+#include "report/MemoryDataSource.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
+#include "report/TextExporter.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+PreparedReport listReport(int rowCount)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < rowCount; ++i)
+        rows.append({QStringLiteral("G%1").arg(i / 25), QStringLiteral("34 TR %1").arg(i), (i + 1) * 10});
+    MemoryDataSource data({QStringLiteral("GRP"), QStringLiteral("PLATE"), QStringLiteral("NET")}, rows);
+    return ReportEngine().prepare(test::listTemplate(), data);
+}
+
+// A small ticket-like page: texts on three lines, one with a ";" and quotes, a check box.
+PreparedReport smallReport()
+{
+    ReportTemplate tmpl;
+    tmpl.name = QStringLiteral("Fiş");
+    tmpl.page.paperWidthMm = 100;
+    tmpl.page.paperHeightMm = 60;
+    tmpl.page.leftMarginMm = 0;
+    tmpl.page.topMarginMm = 0;
+    Band title;
+    title.kind = Band::Kind::ReportTitle;
+    title.name = QStringLiteral("Title");
+    title.heightMm = 30;
+    title.objects.append(test::textObject(QStringLiteral("Plate"), 0, 0, 40, 5, QStringLiteral("[XSorgu.PLATE]")));
+    ReportObject net = test::textObject(QStringLiteral("Net"), 50, 0, 25.4, 5, QStringLiteral("[XSorgu.NET]"));
+    net.hAlign = ReportObject::HAlign::Right;
+    title.objects.append(net);
+    title.objects.append(test::textObject(QStringLiteral("Note"), 10.16, 8.47, 80, 5, QStringLiteral("[XSorgu.NOTE]")));
+    ReportObject printed;
+    printed.kind = ReportObject::Kind::CheckBox;
+    printed.name = QStringLiteral("Printed");
+    printed.xMm = 0;
+    printed.yMm = 16.93;
+    printed.widthMm = 4;
+    printed.heightMm = 4;
+    printed.text = QStringLiteral("[XSorgu.PRINTED == 'E']");
+    title.objects.append(printed);
+    title.objects.append(test::textObject(QStringLiteral("Label"), 10.16, 16.93, 30, 5, QStringLiteral("Çıktı <alındı>")));
+    tmpl.bands.append(title);
+    MemoryDataSource data({QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("NOTE"), QStringLiteral("PRINTED")},
+                          {{QStringLiteral("34 ABC 12"), 15420, QStringLiteral("wet; \"sand\""), QStringLiteral("E")}});
+    return ReportEngine().prepare(tmpl, data);
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    }
+    return dark;
+}
+
+} // namespace
+
+TEST(PdfExport, PagesAndTextsReadBack)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    const PreparedReport report = listReport(60);
+    ASSERT_EQ(report.pages.size(), 2);
+    ExportFormat::write(report, QStringLiteral("pdf"), pdf);
+    EXPECT_EQ(test::pdfPageCount(pdf), 2);
+    const QString first = test::pdfPageText(pdf, 1);
+    const QString second = test::pdfPageText(pdf, 2);
+    for (const QString &expected : {QStringLiteral("Weighing list"), QStringLiteral("Group G0"), QStringLiteral("34 TR 0"),
+                                    QStringLiteral("Group total 3250 of 25"), QStringLiteral("Page 1 of 2")})
+        EXPECT_TRUE(first.contains(expected)) << expected.toStdString();
+    for (const QString &expected : {QStringLiteral("Plate / Net"), QStringLiteral("34 TR 59"), QStringLiteral("Grand total 18300"),
+                                    QStringLiteral("Page 2 of 2")})
+        EXPECT_TRUE(second.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(second.contains(QStringLiteral("Weighing list")));
+    // Rows keep their order down the page: plate and net weight on one line.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(34 TR 1\s+20\n)")).match(first).hasMatch()) << first.toStdString();
+}
+
+TEST(PdfExport, UnwritablePathIsReported)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("pdf"), dir.filePath(QStringLiteral("no/such/dir.pdf"))),
+                 ReportError);
+}
+
+TEST(ImageExport, OneImagePerPageAtTheRequestedResolution)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *format;
+        QString name;
+    } cases[] = {{"png", QStringLiteral("page.png")}, {"jpeg", QStringLiteral("page.jpg")}};
+    const PreparedReport report = listReport(60);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.format);
+        const QStringList files = ExportFormat::write(report, QString::fromLatin1(c.format), dir.filePath(c.name));
+        ASSERT_EQ(files.size(), 2);
+        for (const QString &file : files) {
+            QImage image(file);
+            ASSERT_FALSE(image.isNull()) << file.toStdString();
+            EXPECT_NEAR(image.width(), 210 / 25.4 * 150, 1);
+            EXPECT_NEAR(image.height(), 297 / 25.4 * 150, 1);
+            EXPECT_GT(darkPixels(image), 1000);
+        }
+    }
+}
+
+TEST(CsvExport, RowsSeparatedBySemicolonsAndQuotedWhenNeeded)
+{
+    EXPECT_EQ(QString::fromUtf8(CsvExporter::toCsv(smallReport())),
+              QStringLiteral("34 ABC 12;15420\r\n\"wet; \"\"sand\"\"\"\r\nX;Çıktı <alındı>\r\n"));
+}
+
+TEST(TextExport, CharacterGridForDotMatrixPrinters)
+{
+    // Objects sit on 2.54 mm columns and 4.23 mm lines; the net weight is right-aligned in
+    // its ten columns starting at column 20 (50 mm).
+    EXPECT_EQ(TextExporter::toText(smallReport()),
+              QStringLiteral("34 ABC 12                15420\r\n"
+                             "\r\n"
+                             "    wet; \"sand\"\r\n"
+                             "\r\n"
+                             "    Çıktı <alındı>\r\n"));
+    const QString twoPages = TextExporter::toText(listReport(60));
+    EXPECT_EQ(twoPages.count(QLatin1Char('\f')), 1);
+    EXPECT_TRUE(twoPages.section(QLatin1Char('\f'), 1).contains(QStringLiteral("Page 2 of 2")));
+}
+
+TEST(HtmlExport, PagesAndEscapedTexts)
+{
+    const QString html = HtmlExporter::toHtml(listReport(60));
+    EXPECT_EQ(html.count(QStringLiteral("class=\"page\"")), 2);
+    EXPECT_TRUE(html.contains(QStringLiteral(">Grand total 18300<")));
+    const QString small = HtmlExporter::toHtml(smallReport());
+    EXPECT_TRUE(small.contains(QStringLiteral(">Çıktı &lt;alındı&gt;<")));
+    EXPECT_TRUE(small.contains(QStringLiteral("wet; &quot;sand&quot;")));
+    EXPECT_TRUE(small.contains(QStringLiteral("data:image/png;base64,")));
+    EXPECT_TRUE(small.contains(QStringLiteral("<title>Fiş</title>")));
+}
+
+TEST(OfficeExport, XlsxAndOdtAreArchivesWithTheRows)
+{
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    const QString odt = dir.filePath(QStringLiteral("r.odt"));
+    ExportFormat::write(smallReport(), QStringLiteral("xlsx"), xlsx);
+    ExportFormat::write(smallReport(), QStringLiteral("odt"), odt);
+    test::runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx});
+    test::runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), odt});
+    const QString sheet = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
+    const QString strings = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B1\"><v>15420</v></c>"))) << sheet.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("34 ABC 12")));
+    EXPECT_TRUE(strings.contains(QStringLiteral("Çıktı &lt;alındı&gt;")));
+    EXPECT_EQ(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("mimetype")}),
+              QByteArray("application/vnd.oasis.opendocument.text"));
+    const QString content = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
+    EXPECT_TRUE(content.contains(QStringLiteral("<text:p>wet; &quot;sand&quot;</text:p>"))) << content.toStdString();
+    EXPECT_EQ(content.count(QStringLiteral("<table:table-row>")), 3);
+    // OpenDocument readers look for the media type as the first, uncompressed entry.
+    QFile file(odt);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(38).mid(30), QByteArray("mimetype"));
+}
+
+TEST(DbfExport, HeaderFieldsAndRecords)
+{
+    const QByteArray dbf = DbfExporter::toDbf(smallReport(), QDate(2026, 12, 13));
+    ASSERT_GT(dbf.size(), 32);
+    EXPECT_EQ(dbf.at(0), 0x03);
+    EXPECT_EQ(dbf.mid(1, 3), QByteArray("\x7e\x0c\x0d"));
+    EXPECT_EQ(qFromLittleEndian<quint32>(dbf.constData() + 4), 3u);
+    const int headerSize = qFromLittleEndian<quint16>(dbf.constData() + 8);
+    const int recordSize = qFromLittleEndian<quint16>(dbf.constData() + 10);
+    EXPECT_EQ(headerSize, 32 + 2 * 32 + 1);
+    const int width1 = static_cast<unsigned char>(dbf.at(32 + 16));
+    const int width2 = static_cast<unsigned char>(dbf.at(64 + 16));
+    EXPECT_EQ(dbf.mid(32, 2), QByteArray("F1"));
+    EXPECT_EQ(dbf.at(32 + 11), 'C');
+    EXPECT_EQ(width1, QStringLiteral("wet; \"sand\"").toUtf8().size());
+    EXPECT_EQ(width2, QStringLiteral("Çıktı <alındı>").toUtf8().size());
+    EXPECT_EQ(recordSize, 1 + width1 + width2);
+    EXPECT_EQ(dbf.at(headerSize - 1), 0x0D);
+    EXPECT_EQ(dbf.size(), headerSize + 3 * recordSize + 1);
+    EXPECT_EQ(dbf.mid(headerSize, 1 + width1).trimmed(), QByteArray("34 ABC 12"));
+    EXPECT_EQ(dbf.mid(headerSize + 2 * recordSize + 1 + width1, width2), QStringLiteral("Çıktı <alındı>").toUtf8());
+    EXPECT_EQ(dbf.back(), '\x1A');
+}
+
+TEST(ExportFormat, UnknownFormatIsRejected)
+{
+    QTemporaryDir dir;
+    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("rtf"), dir.filePath(QStringLiteral("r.rtf"))), ReportError);
+}
+
+TEST(Barcode, EncodesOrExplainsWhyNot)
+{
+    const struct {
+        int symbology;
+        QString data;
+        bool valid;
+    } cases[] = {{20, QStringLiteral("MAL02-000123"), true}, {58, QStringLiteral("https://x/123"), true},
+                 {13, QStringLiteral("12345678901A"), false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data.toStdString());
+        EXPECT_EQ(BarcodeRenderer::check(c.symbology, c.data).isEmpty(), c.valid);
+    }
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        BarcodeRenderer::paint(painter, QRectF(0, 0, 400, 200), 20, QStringLiteral("000123"), true);
+    }
+    const int dark = darkPixels(image);
+    EXPECT_GT(dark, 400 * 200 / 5);
+    EXPECT_LT(dark, 400 * 200 * 4 / 5);
+}
