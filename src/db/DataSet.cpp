@@ -1,0 +1,577 @@
+#include "db/DataSet.h"
+
+#include "db/Error.h"
+#include "db/RowStore.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "db/ValueCodec.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+namespace {
+
+constexpr int kFirstFetch = 100;
+constexpr int kFetchStep = 500;
+const QString kOldPrefix = QStringLiteral("OLD_");
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+    if (a.isValid() != b.isValid())
+        return false;
+    if (a.canConvert<double>() && b.canConvert<double>() && a.typeId() != QMetaType::QString
+        && b.typeId() != QMetaType::QString && a.typeId() != QMetaType::QDate && b.typeId() != QMetaType::QDate)
+        return a.toDouble() == b.toDouble();
+    return a == b;
+}
+
+} // namespace
+
+DataSet::DataSet(Transaction &transaction, QObject *parent) : QObject(parent), m_transaction(transaction) {}
+
+DataSet::~DataSet() = default;
+
+void DataSet::setSelectSql(const QString &sql)
+{
+    if (isActive())
+        close();
+    m_selectSql = sql;
+    m_select.reset();
+}
+
+void DataSet::setInsertSql(const QString &sql)
+{
+    m_insertSql = sql;
+    m_insert.reset();
+}
+
+void DataSet::setModifySql(const QString &sql)
+{
+    m_modifySql = sql;
+    m_modify.reset();
+}
+
+void DataSet::setDeleteSql(const QString &sql)
+{
+    m_deleteSql = sql;
+    m_delete.reset();
+}
+
+void DataSet::setRefreshSql(const QString &sql)
+{
+    m_refreshSql = sql;
+    m_refresh.reset();
+}
+
+void DataSet::setMaster(DataSet *master)
+{
+    if (m_master)
+        disconnect(m_master, nullptr, this, nullptr);
+    m_master = master;
+    if (!master)
+        return;
+    connect(master, &DataSet::afterScroll, this, &DataSet::masterMoved);
+    connect(master, &DataSet::afterPost, this, &DataSet::masterMoved);
+    connect(master, &DataSet::afterClose, this, &DataSet::close);
+}
+
+void DataSet::setParameter(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toUpper(), value);
+}
+
+void DataSet::setGenerator(const QString &field, const QString &generator, GeneratorTiming timing)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(generator).hasMatch())
+        throw Error(QStringLiteral("set generator"), QStringLiteral("Invalid generator name \"%1\"").arg(generator));
+    m_generators.push_back({field, generator, timing});
+}
+
+int DataSet::fieldIndex(const QString &name) const
+{
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
+
+int DataSet::requireField(const QString &name) const
+{
+    const int index = fieldIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("field"), QStringLiteral("Field \"%1\" not found").arg(name));
+    return index;
+}
+
+Field DataSet::field(const QString &name) { return Field(*this, requireField(name)); }
+
+void DataSet::requireActive(const char *operation) const
+{
+    if (!isActive())
+        throw Error(QString::fromLatin1(operation), QStringLiteral("Data set is not open"));
+}
+
+void DataSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void DataSet::open()
+{
+    if (isActive())
+        close();
+    if (!m_select) {
+        m_select = std::make_unique<Statement>(m_transaction);
+        m_select->prepare(m_selectSql);
+    }
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        if (!m_select->hasParameter(it.key()))
+            throw Error(QStringLiteral("open"), QStringLiteral("Unknown parameter \"%1\"").arg(it.key()));
+    for (const QString &name : m_select->parameterNames()) {
+        QVariant value = m_params.value(name.toUpper());
+        if (m_master && m_master->isActive() && m_master->fieldIndex(name) >= 0)
+            value = m_master->value(name);
+        m_select->setParameter(name, value);
+    }
+    m_select->execute();
+
+    m_columns.clear();
+    m_fieldNames.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_select->columnCount(); ++i) {
+        Column column = m_select->column(i);
+        QString name = column.alias.isEmpty() ? column.name : column.alias;
+        for (int n = 1; m_fieldIndex.contains(name.toUpper()); ++n)
+            name = (column.alias.isEmpty() ? column.name : column.alias) + QLatin1Char('_') + QString::number(n);
+        m_fieldIndex.insert(name.toUpper(), i);
+        m_fieldNames << name;
+        m_columns.push_back(column);
+    }
+    m_rows = std::make_unique<RowStore>(m_columns);
+    m_allFetched = false;
+    m_state = State::Browse;
+    fetchMore(kFirstFetch);
+    m_current = m_rows->size() > 0 ? 0 : -1;
+    m_bof = true;
+    m_eof = m_current < 0;
+    m_modified = false;
+    emit stateChanged(m_state);
+    emit afterOpen();
+    emit afterScroll();
+}
+
+void DataSet::close()
+{
+    if (!isActive())
+        return;
+    m_select->close();
+    m_rows.reset();
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_allFetched = true;
+    m_modified = false;
+    setState(State::Inactive);
+    emit afterClose();
+}
+
+void DataSet::refresh()
+{
+    requireActive("refresh");
+    checkBrowseMode();
+    const int row = m_current;
+    open();
+    if (row > 0 && ensureRow(row))
+        scrollTo(row);
+    else if (row > 0 && recordCount() > 0)
+        scrollTo(recordCount() - 1);
+}
+
+int DataSet::recordCount() const { return m_rows ? m_rows->size() : 0; }
+
+qint64 DataSet::rowBytes() const { return m_rows ? m_rows->bytesUsed() : 0; }
+
+bool DataSet::isEmpty() const { return recordCount() == 0 && m_allFetched; }
+
+int DataSet::fetchMore(int count)
+{
+    if (!isActive() || m_allFetched)
+        return 0;
+    const int first = m_rows->size();
+    int fetched = 0;
+    while (fetched < count) {
+        if (!m_select->fetch()) {
+            m_allFetched = true;
+            break;
+        }
+        m_rows->appendFetched(&m_select->outputVar(0));
+        ++fetched;
+    }
+    if (fetched > 0)
+        emit rowsFetched(first, first + fetched - 1);
+    return fetched;
+}
+
+void DataSet::fetchAll()
+{
+    while (!m_allFetched)
+        fetchMore(kFetchStep * 20);
+}
+
+bool DataSet::ensureRow(int row)
+{
+    while (row >= recordCount() && !m_allFetched)
+        fetchMore(qMax(kFetchStep, row - recordCount() + 1));
+    return row >= 0 && row < recordCount();
+}
+
+void DataSet::scrollTo(int row)
+{
+    m_bof = m_eof = false;
+    if (row == m_current)
+        return;
+    m_current = row;
+    emit afterScroll();
+}
+
+void DataSet::first()
+{
+    requireActive("first");
+    checkBrowseMode();
+    if (ensureRow(0))
+        scrollTo(0);
+    m_bof = true;
+}
+
+void DataSet::prior()
+{
+    requireActive("prior");
+    checkBrowseMode();
+    if (m_current > 0)
+        scrollTo(m_current - 1);
+    else
+        m_bof = true;
+}
+
+void DataSet::next()
+{
+    requireActive("next");
+    checkBrowseMode();
+    if (m_current >= 0 && ensureRow(m_current + 1))
+        scrollTo(m_current + 1);
+    else
+        m_eof = true;
+}
+
+void DataSet::last()
+{
+    requireActive("last");
+    checkBrowseMode();
+    fetchAll();
+    if (recordCount() > 0)
+        scrollTo(recordCount() - 1);
+    m_eof = true;
+}
+
+void DataSet::moveTo(int row)
+{
+    requireActive("move");
+    if (row == m_current)
+        return;
+    checkBrowseMode();
+    if (ensureRow(row))
+        scrollTo(row);
+}
+
+bool DataSet::locate(const QString &fieldName, const QVariant &value)
+{
+    requireActive("locate");
+    const int index = requireField(fieldName);
+    checkBrowseMode();
+    for (int row = 0; ensureRow(row); ++row) {
+        if (sameValue(m_rows->value(row, index, m_transaction), value)) {
+            scrollTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant DataSet::value(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        throw Error(QStringLiteral("field"), QStringLiteral("Field index %1 out of range").arg(field));
+    if (isEditing())
+        return m_buffer[field];
+    if (m_current < 0)
+        return {};
+    return m_rows->value(m_current, field, const_cast<Transaction &>(m_transaction));
+}
+
+QVariant DataSet::valueAt(int row, int field) const
+{
+    if (isEditing() && row == m_current)
+        return m_buffer[field];
+    return m_rows->value(row, field, const_cast<Transaction &>(m_transaction));
+}
+
+void DataSet::setValue(int field, const QVariant &value)
+{
+    if (!isEditing())
+        throw Error(QStringLiteral("set field"), QStringLiteral("Data set is not in edit or insert state"));
+    if (field < 0 || field >= fieldCount())
+        throw Error(QStringLiteral("set field"), QStringLiteral("Field index %1 out of range").arg(field));
+    m_buffer[field] = codec::convert(m_columns[size_t(field)], value, m_fieldNames[field]);
+    m_modified = true;
+    emit dataChanged(m_fieldNames[field]);
+}
+
+QVector<QVariant> DataSet::currentValues() const
+{
+    if (isEditing())
+        return m_buffer;
+    if (m_current < 0)
+        return QVector<QVariant>(fieldCount());
+    return m_rows->values(m_current, const_cast<Transaction &>(m_transaction));
+}
+
+void DataSet::insert()
+{
+    requireActive("insert");
+    checkBrowseMode();
+    startRow(qMax(m_current, 0));
+}
+
+void DataSet::append()
+{
+    requireActive("append");
+    checkBrowseMode();
+    startRow(recordCount());
+}
+
+void DataSet::startRow(int row)
+{
+    m_buffer = QVector<QVariant>(fieldCount());
+    m_oldValues = m_buffer;
+    m_rows->insert(row, m_buffer);
+    m_current = row;
+    m_bof = m_eof = false;
+    emit rowInserted(row);
+    setState(State::Insert);
+    takeGenerators(GeneratorTiming::OnNewRecord);
+    emit afterInsert();
+    // Defaults set while a row starts do not count as the operator's change.
+    m_modified = false;
+    emit afterScroll();
+}
+
+void DataSet::edit()
+{
+    requireActive("edit");
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        throw Error(QStringLiteral("edit"), QStringLiteral("Data set is empty"));
+    m_buffer = currentValues();
+    m_oldValues = m_buffer;
+    m_modified = false;
+    setState(State::Edit);
+}
+
+QVariant DataSet::nextGeneratorValue(const QString &generator)
+{
+    Statement query(m_transaction,
+                    QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
+    query.execute();
+    query.fetch();
+    const QVariant value = query.value(0);
+    query.close();
+    return value;
+}
+
+void DataSet::takeGenerators(GeneratorTiming timing)
+{
+    for (const Generator &generator : m_generators) {
+        if (generator.timing != timing)
+            continue;
+        const int index = requireField(generator.field);
+        if (timing == GeneratorTiming::OnPost && m_buffer[index].isValid())
+            continue;
+        m_buffer[index] = codec::convert(m_columns[size_t(index)], nextGeneratorValue(generator.name),
+                                         m_fieldNames[index]);
+        emit dataChanged(m_fieldNames[index]);
+    }
+}
+
+void DataSet::run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
+                  const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues)
+{
+    if (sql.trimmed().isEmpty())
+        throw Error(QString::fromLatin1(what), QStringLiteral("No %1 statement").arg(QString::fromLatin1(what)));
+    if (!statement) {
+        auto prepared = std::make_unique<Statement>(m_transaction);
+        prepared->prepare(sql);
+        statement = std::move(prepared);
+    }
+    for (const QString &name : statement->parameterNames()) {
+        const bool old = name.startsWith(kOldPrefix, Qt::CaseInsensitive) && fieldIndex(name) < 0;
+        const QString fieldName = old ? name.mid(kOldPrefix.size()) : name;
+        const int index = fieldIndex(fieldName);
+        if (index >= 0)
+            statement->setParameter(name, old ? oldValues[index] : newValues[index]);
+        else if (m_master && m_master->isActive() && m_master->fieldIndex(name) >= 0)
+            statement->setParameter(name, m_master->value(name));
+        else if (m_params.contains(name.toUpper()))
+            statement->setParameter(name, m_params.value(name.toUpper()));
+        else
+            throw Error(QString::fromLatin1(what), QStringLiteral("Unknown parameter \"%1\"").arg(name));
+    }
+    statement->execute();
+}
+
+void DataSet::refreshBuffer()
+{
+    if (m_refreshSql.trimmed().isEmpty())
+        return;
+    run(m_refresh, m_refreshSql, "refresh", m_oldValues, m_buffer);
+    if (m_refresh->fetch()) {
+        for (int i = 0; i < m_refresh->columnCount(); ++i) {
+            const int index = fieldIndex(m_refresh->column(i).alias);
+            if (index >= 0)
+                m_buffer[index] = m_refresh->value(i);
+        }
+    }
+    m_refresh->close();
+}
+
+void DataSet::post()
+{
+    requireActive("post");
+    if (!isEditing())
+        throw Error(QStringLiteral("post"), QStringLiteral("Data set is not in edit or insert state"));
+    for (const auto &hook : m_beforePost)
+        hook();
+    const bool inserting = m_state == State::Insert;
+    if (inserting)
+        takeGenerators(GeneratorTiming::OnPost);
+    if (m_cachedUpdates) {
+        m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
+    } else {
+        if (inserting)
+            run(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
+        else
+            run(m_modify, m_modifySql, "modify", m_oldValues, m_buffer);
+        refreshBuffer();
+    }
+    m_rows->replace(m_current, m_buffer);
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified = false;
+    setState(State::Browse);
+    emit rowChanged(m_current);
+    emit afterPost();
+}
+
+void DataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    const bool inserting = m_state == State::Insert;
+    m_buffer.clear();
+    m_oldValues.clear();
+    m_modified = false;
+    if (inserting) {
+        const int row = m_current;
+        m_rows->remove(row);
+        m_current = qMin(row, recordCount() - 1);
+        emit rowRemoved(row);
+    }
+    setState(State::Browse);
+    if (!inserting)
+        emit rowChanged(m_current);
+    emit afterCancel();
+    if (inserting)
+        emit afterScroll();
+}
+
+void DataSet::remove()
+{
+    requireActive("delete");
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    cancel();
+    if (m_current < 0)
+        throw Error(QStringLiteral("delete"), QStringLiteral("Data set is empty"));
+    const QVector<QVariant> values = currentValues();
+    if (m_cachedUpdates)
+        m_pending.push_back({PendingChange::Delete, values, values});
+    else
+        run(m_delete, m_deleteSql, "delete", values, values);
+    const int row = m_current;
+    m_rows->remove(row);
+    if (row >= recordCount())
+        ensureRow(row);
+    m_current = qMin(row, recordCount() - 1);
+    emit rowRemoved(row);
+    emit afterDelete();
+    emit afterScroll();
+}
+
+void DataSet::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (m_modified)
+        post();
+    else
+        cancel();
+}
+
+void DataSet::masterMoved()
+{
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    open();
+}
+
+void DataSet::applyUpdates()
+{
+    requireActive("apply updates");
+    checkBrowseMode();
+    if (m_pending.empty())
+        return;
+    Statement(m_transaction, QStringLiteral("SAVEPOINT VELMOR_APPLY")).execute();
+    try {
+        for (const PendingChange &change : m_pending) {
+            switch (change.kind) {
+            case PendingChange::Insert: run(m_insert, m_insertSql, "insert", change.oldValues, change.newValues); break;
+            case PendingChange::Modify: run(m_modify, m_modifySql, "modify", change.oldValues, change.newValues); break;
+            case PendingChange::Delete: run(m_delete, m_deleteSql, "delete", change.oldValues, change.newValues); break;
+            }
+        }
+    } catch (...) {
+        Statement(m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT VELMOR_APPLY")).execute();
+        throw;
+    }
+    Statement(m_transaction, QStringLiteral("RELEASE SAVEPOINT VELMOR_APPLY ONLY")).execute();
+    m_pending.clear();
+}
+
+void DataSet::cancelUpdates()
+{
+    m_pending.clear();
+    if (isActive()) {
+        cancel();
+        refresh();
+    }
+}
+
+} // namespace db

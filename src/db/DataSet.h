@@ -1,0 +1,182 @@
+#pragma once
+
+#include "db/Column.h"
+#include "db/Field.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class RowStore;
+class Statement;
+class Transaction;
+
+// The one way windows touch data: a select with named parameters (fed also from a master
+// data set's current row), statements that write rows back, key generators, a cursor with
+// states, typed fields, events and cached updates. Rows are fetched lazily, so a large
+// table opens at once.
+class DataSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    enum class GeneratorTiming { OnNewRecord, OnPost };
+
+    explicit DataSet(Transaction &transaction, QObject *parent = nullptr);
+    ~DataSet() override;
+
+    Transaction &transaction() { return m_transaction; }
+
+    // Statements. Write statements take ":FIELD" for a field's new value and
+    // ":OLD_FIELD" for the value it had when the row was read.
+    void setSelectSql(const QString &sql);
+    QString selectSql() const { return m_selectSql; }
+    void setInsertSql(const QString &sql);
+    void setModifySql(const QString &sql);
+    void setDeleteSql(const QString &sql);
+    // A select of one row by the key, run after each post to read what the server computed.
+    void setRefreshSql(const QString &sql);
+
+    // The master's current row feeds the select's parameters of the same names; the data
+    // set re-runs whenever the master moves.
+    void setMaster(DataSet *master);
+    DataSet *master() const { return m_master; }
+    void setParameter(const QString &name, const QVariant &value);
+    QVariant parameter(const QString &name) const { return m_params.value(name.toUpper()); }
+
+    // field <- GEN_ID(generator, 1), taken when a row is started or when it is posted.
+    void setGenerator(const QString &field, const QString &generator, GeneratorTiming timing);
+
+    void setCachedUpdates(bool on) { m_cachedUpdates = on; }
+    bool cachedUpdates() const { return m_cachedUpdates; }
+    bool updatesPending() const { return !m_pending.empty(); }
+    // Runs the cached changes in order; all of them or, on an error, none.
+    void applyUpdates();
+    // Drops the cached changes and reads the rows again.
+    void cancelUpdates();
+
+    void open();
+    void close();
+    // Runs the select again and returns to the same row number where it still exists.
+    void refresh();
+    bool isActive() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
+    bool isModified() const { return m_modified; }
+
+    // Rows fetched so far; fetchMore() and moving past the last row fetch more.
+    int recordCount() const;
+    bool allFetched() const { return m_allFetched; }
+    // Bytes held by the packed rows.
+    qint64 rowBytes() const;
+    int fetchMore(int count);
+    void fetchAll();
+    bool isEmpty() const;
+
+    int recNo() const { return m_current; }
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    void first();
+    void prior();
+    void next();
+    void last();
+    void moveTo(int row);
+    // Finds the first row whose field equals value (text compared without case), fetching
+    // as needed; true and current when found, the cursor unchanged otherwise.
+    bool locate(const QString &field, const QVariant &value);
+
+    int fieldCount() const { return int(m_columns.size()); }
+    QStringList fieldNames() const { return m_fieldNames; }
+    int fieldIndex(const QString &name) const;
+    const Column &fieldColumn(int index) const { return m_columns[size_t(index)]; }
+    Field field(const QString &name);
+    Field field(int index) { return Field(*this, index); }
+    QVariant value(int field) const;
+    QVariant value(const QString &name) const { return value(requireField(name)); }
+    void setValue(int field, const QVariant &value);
+    void setValue(const QString &name, const QVariant &value) { setValue(requireField(name), value); }
+    // Value of a fetched row without moving the cursor; the current row shows its edits.
+    QVariant valueAt(int row, int field) const;
+
+    // insert() starts a row before the current one, append() at the end.
+    void insert();
+    void append();
+    void edit();
+    void post();
+    void cancel();
+    void remove();
+    // Posts a changed row and cancels an unchanged one.
+    void checkBrowseMode();
+
+    // A before-post hook may throw to keep the row in its state and report why.
+    void addBeforePost(std::function<void()> hook) { m_beforePost.push_back(std::move(hook)); }
+
+signals:
+    void afterOpen();
+    void afterClose();
+    void afterScroll();
+    void afterInsert();
+    void afterPost();
+    void afterCancel();
+    void afterDelete();
+    void dataChanged(const QString &field);
+    void stateChanged(db::DataSet::State state);
+    // For item models: rows fetched, inserted, removed, or changed in place.
+    void rowsFetched(int first, int last);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+
+private:
+    struct Generator { QString field; QString name; GeneratorTiming timing; };
+    struct PendingChange { enum Kind { Insert, Modify, Delete } kind; QVector<QVariant> oldValues; QVector<QVariant> newValues; };
+
+    int requireField(const QString &name) const;
+    void requireActive(const char *operation) const;
+    void setState(State state);
+    void startRow(int row);
+    bool ensureRow(int row);
+    void scrollTo(int row);
+    void masterMoved();
+    QVariant nextGeneratorValue(const QString &generator);
+    void takeGenerators(GeneratorTiming timing);
+    void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
+             const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
+    void refreshBuffer();
+    QVector<QVariant> currentValues() const;
+
+    Transaction &m_transaction;
+    QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
+    std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
+    DataSet *m_master = nullptr;
+    QMetaObject::Connection m_masterConnection;
+    QHash<QString, QVariant> m_params;
+    std::vector<Generator> m_generators;
+    std::vector<std::function<void()>> m_beforePost;
+
+    std::vector<Column> m_columns;
+    QStringList m_fieldNames;
+    QHash<QString, int> m_fieldIndex;
+    std::unique_ptr<RowStore> m_rows;
+    bool m_allFetched = true;
+
+    State m_state = State::Inactive;
+    int m_current = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    QVector<QVariant> m_buffer;     // the row being edited or inserted
+    QVector<QVariant> m_oldValues;  // that row as it was read
+    bool m_modified = false;
+
+    bool m_cachedUpdates = false;
+    std::vector<PendingChange> m_pending;
+};
+
+} // namespace db

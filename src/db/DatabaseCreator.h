@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+
+// Makes a new, working Velmor database: schema, seed, field captions in one language and
+// the first master user.
+class DatabaseCreator
+{
+public:
+    struct Options
+    {
+        QString database;      // bare path (embedded engine) or server:path
+        QString user = QStringLiteral("SYSDBA");
+        QString password;      // empty: the configured administrator password
+        QString masterLogin = QStringLiteral("MASTER");
+        QString masterPassword;
+        QString language = QStringLiteral("en");  // en, bg or tr
+    };
+
+    static QStringList languages();
+    // Returns the lines of a short report of what was made. Throws db::Error; a database
+    // file that already exists is refused and left untouched.
+    static QStringList create(const Options &options);
+};
+
+} // namespace db

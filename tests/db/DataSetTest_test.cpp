@@ -1,0 +1,331 @@
+#include "TestDatabase.h"
+
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "db/Error.h"
+#include "db/Statement.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+using db::DataSet;
+
+namespace {
+
+// Store rows: the smallest master-data table, written through the four statements.
+void setUpStores(DataSet &ds)
+{
+    ds.setSelectSql(QStringLiteral("SELECT * FROM GEN05_STORE ORDER BY GEN05_KEY"));
+    ds.setInsertSql(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_KOD, GEN05_NAME, GEN05_AKTIV) "
+                                   "VALUES (:GEN05_KEY, :GEN05_KOD, :GEN05_NAME, :GEN05_AKTIV)"));
+    ds.setModifySql(QStringLiteral("UPDATE GEN05_STORE SET GEN05_KOD = :GEN05_KOD, GEN05_NAME = :GEN05_NAME, "
+                                   "GEN05_AKTIV = :GEN05_AKTIV WHERE GEN05_KEY = :OLD_GEN05_KEY"));
+    ds.setDeleteSql(QStringLiteral("DELETE FROM GEN05_STORE WHERE GEN05_KEY = :OLD_GEN05_KEY"));
+    ds.setRefreshSql(QStringLiteral("SELECT * FROM GEN05_STORE WHERE GEN05_KEY = :GEN05_KEY"));
+}
+
+class DataSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_db = support::TestDatabase::embedded(); }
+    db::Transaction &tr() { return m_db->transaction(); }
+
+    void exec(const QString &sql) { db::Statement::executeImmediate(tr(), sql); }
+    QVariant scalar(const QString &sql)
+    {
+        db::Statement q(tr(), sql);
+        q.execute();
+        return q.fetch() ? q.value(0) : QVariant();
+    }
+    void record(DataSet &ds)
+    {
+        QObject::connect(&ds, &DataSet::afterOpen, [this] { m_events << QStringLiteral("afterOpen"); });
+        QObject::connect(&ds, &DataSet::afterScroll, [this] { m_events << QStringLiteral("afterScroll"); });
+        QObject::connect(&ds, &DataSet::afterInsert, [this] { m_events << QStringLiteral("afterInsert"); });
+        QObject::connect(&ds, &DataSet::afterPost, [this] { m_events << QStringLiteral("afterPost"); });
+        QObject::connect(&ds, &DataSet::afterCancel, [this] { m_events << QStringLiteral("afterCancel"); });
+        QObject::connect(&ds, &DataSet::afterDelete, [this] { m_events << QStringLiteral("afterDelete"); });
+        QObject::connect(&ds, &DataSet::dataChanged, [this](const QString &f) { m_events << QStringLiteral("data:") + f; });
+        QObject::connect(&ds, &DataSet::stateChanged, [this](DataSet::State s) {
+            static const char *names[] = {"Inactive", "Browse", "Edit", "Insert"};
+            m_events << QStringLiteral("state:") + QLatin1String(names[int(s)]);
+        });
+        ds.addBeforePost([this] { m_events << QStringLiteral("beforePost"); });
+    }
+
+    std::unique_ptr<support::TestDatabase> m_db;
+    QStringList m_events;
+};
+
+TEST_F(DataSetTest, StatesAndEventsThroughInsertEditPostCancelDelete)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.setGenerator(QStringLiteral("GEN05_KEY"), QStringLiteral("GEN05_KEY"), DataSet::GeneratorTiming::OnNewRecord);
+    record(ds);
+    EXPECT_EQ(ds.state(), DataSet::State::Inactive);
+    ds.open();
+    EXPECT_EQ(m_events, (QStringList{"state:Browse", "afterOpen", "afterScroll"}));
+    EXPECT_TRUE(ds.isEmpty());
+
+    m_events.clear();
+    QObject::connect(&ds, &DataSet::afterInsert, [&] { ds.field(QStringLiteral("GEN05_AKTIV")) = QStringLiteral("Y"); });
+    ds.append();
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    EXPECT_FALSE(ds.field(QStringLiteral("GEN05_KEY")).isNull()) << "key taken when the row starts";
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Main yard");
+    ds.post();
+    EXPECT_EQ(m_events, (QStringList{"state:Insert", "data:GEN05_KEY", "afterInsert", "data:GEN05_AKTIV",
+                                     "afterScroll", "data:GEN05_NAME", "beforePost", "state:Browse", "afterPost"}));
+    const int key = ds.field(QStringLiteral("GEN05_KEY")).asInt();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME || GEN05_AKTIV FROM GEN05_STORE WHERE GEN05_KEY = %1").arg(key)),
+              QVariant(QStringLiteral("Main yardY")));
+
+    m_events.clear();
+    ds.edit();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Changed");
+    ds.cancel();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_NAME")).asString(), QStringLiteral("Main yard"));
+    EXPECT_EQ(m_events, (QStringList{"state:Edit", "data:GEN05_NAME", "state:Browse", "afterCancel"}));
+
+    ds.edit();
+    ds.field(QStringLiteral("GEN05_KOD")) = QStringLiteral("MY");
+    ds.post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_KOD FROM GEN05_STORE WHERE GEN05_KEY = %1").arg(key)),
+              QVariant(QStringLiteral("MY")));
+
+    m_events.clear();
+    ds.remove();
+    EXPECT_EQ(m_events, (QStringList{"afterDelete", "afterScroll"}));
+    EXPECT_EQ(ds.recordCount(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 0);
+}
+
+TEST_F(DataSetTest, FieldsRefuseWrongStateAndWrongType)
+{
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (1, 'A')"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    EXPECT_THROW(ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("x"), db::Error) << "browse state";
+    EXPECT_THROW(ds.field(QStringLiteral("NO_SUCH")), db::Error);
+    ds.edit();
+    EXPECT_THROW(ds.field(QStringLiteral("GEN05_KEY")) = QStringLiteral("twelve"), db::Error);
+    EXPECT_THROW(ds.field(QStringLiteral("GEN05_KEY")) = 2.5, db::Error);
+    ds.field(QStringLiteral("GEN05_KEY")) = QStringLiteral(" 12 ");
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).value(), QVariant(12));
+    ds.field(QStringLiteral("GEN05_KOD")) = QString("");
+    EXPECT_FALSE(ds.field(QStringLiteral("GEN05_KOD")).isNull());
+    ds.field(QStringLiteral("GEN05_NAME")).clear();
+    EXPECT_TRUE(ds.field(QStringLiteral("GEN05_NAME")).isNull());
+}
+
+TEST_F(DataSetTest, FailedPostKeepsTheRowAndWritesNothing)
+{
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (1, 'Taken')"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("GEN05_KEY")) = 1;
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Duplicate");
+    EXPECT_THROW(ds.post(), db::Error);
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_NAME")).asString(), QStringLiteral("Duplicate"));
+
+    ds.addBeforePost([] { throw db::Error(QStringLiteral("post"), QStringLiteral("Choose a store name")); });
+    ds.field(QStringLiteral("GEN05_KEY")) = 2;
+    EXPECT_THROW(ds.post(), db::Error);
+    EXPECT_EQ(ds.state(), DataSet::State::Insert);
+    ds.cancel();
+    tr().commitRetaining();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 1);
+    EXPECT_EQ(ds.recordCount(), 1);
+}
+
+TEST_F(DataSetTest, GeneratorTakenOnPostOnlyWhenPosted)
+{
+    DataSet ds(tr());
+    ds.setSelectSql(QStringLiteral("SELECT * FROM GEN01_SECIM ORDER BY GEN01_LISTE"));
+    ds.setInsertSql(QStringLiteral("INSERT INTO GEN01_SECIM (GEN01_KEY, GEN01_FLT, GEN01_LISTE) "
+                                   "VALUES (:GEN01_KEY, :GEN01_FLT, :GEN01_LISTE)"));
+    ds.setGenerator(QStringLiteral("GEN01_KEY"), QStringLiteral("GEN01_KEY"), DataSet::GeneratorTiming::OnPost);
+    ds.open();
+    const qint64 before = scalar(QStringLiteral("SELECT GEN_ID(GEN01_KEY, 0) FROM RDB$DATABASE")).toLongLong();
+
+    ds.append();
+    EXPECT_TRUE(ds.field(QStringLiteral("GEN01_KEY")).isNull());
+    ds.cancel();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(GEN01_KEY, 0) FROM RDB$DATABASE")).toLongLong(), before)
+        << "a cancelled row takes no key";
+
+    ds.append();
+    ds.field(QStringLiteral("GEN01_FLT")) = QStringLiteral("MAL02_TEXT1");
+    ds.field(QStringLiteral("GEN01_LISTE")) = QStringLiteral("Wheat");
+    ds.post();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN01_KEY")).asInt64(), before + 1);
+    EXPECT_THROW(ds.setGenerator(QStringLiteral("GEN01_KEY"), QStringLiteral("X; DROP TABLE T"),
+                                 DataSet::GeneratorTiming::OnPost),
+                 db::Error);
+}
+
+TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
+{
+    DataSet ds(tr());
+    ds.setSelectSql(QStringLiteral("SELECT MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS"));
+    ds.setInsertSql(QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA) "
+                                   "VALUES (:MAL02_KEY, :MAL02_BRUT_WEIGHT, :MAL02_TARA)"));
+    ds.setModifySql(QStringLiteral("UPDATE MAL02_IO_RECORDS SET MAL02_BRUT_WEIGHT = :MAL02_BRUT_WEIGHT, "
+                                   "MAL02_TARA = :MAL02_TARA WHERE MAL02_KEY = :OLD_MAL02_KEY"));
+    ds.setRefreshSql(QStringLiteral("SELECT MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS WHERE MAL02_KEY = :MAL02_KEY"));
+    ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"), DataSet::GeneratorTiming::OnNewRecord);
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("MAL02_BRUT_WEIGHT")) = 40120.0;
+    ds.post();
+    EXPECT_TRUE(ds.field(QStringLiteral("MAL02_NET_WEIGHT")).isNull()) << "tare still empty";
+    ds.edit();
+    ds.field(QStringLiteral("MAL02_TARA")) = 14020.0;
+    ds.post();
+    EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("MAL02_NET_WEIGHT")).asDouble(), 26100.0);
+}
+
+TEST_F(DataSetTest, DetailFollowsItsMaster)
+{
+    exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (1, 'Alpha')"));
+    exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (2, 'Beta')"));
+    exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (3, 'Gamma')"));
+    exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (10, 1, 'Sofia')"));
+    exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (11, 1, 'Varna')"));
+    exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (20, 2, 'Ruse')"));
+
+    DataSet companies(tr());
+    companies.setSelectSql(QStringLiteral("SELECT * FROM CAR01_FIRMALAR ORDER BY CAR01_KEY"));
+    DataSet addresses(tr());
+    addresses.setSelectSql(QStringLiteral("SELECT * FROM CAR02_ADRESLER WHERE CAR01_KEY = :CAR01_KEY ORDER BY CAR02_CITY"));
+    addresses.setInsertSql(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) "
+                                          "VALUES (:CAR02_KEY, :CAR01_KEY, :CAR02_CITY)"));
+    addresses.setMaster(&companies);
+    companies.open();
+    addresses.open();
+
+    auto cities = [&] {
+        QStringList out;
+        for (int row = 0; row < addresses.recordCount(); ++row)
+            out << addresses.valueAt(row, addresses.fieldIndex(QStringLiteral("CAR02_CITY"))).toString();
+        return out;
+    };
+    struct Step { std::function<void()> move; QStringList expected; };
+    const Step steps[] = {
+        {[] {}, {"Sofia", "Varna"}},
+        {[&] { companies.next(); }, {"Ruse"}},
+        {[&] { companies.next(); }, {}},
+        {[&] { companies.first(); }, {"Sofia", "Varna"}},
+        {[&] { companies.locate(QStringLiteral("CAR01_NAME"), QStringLiteral("beta")); }, {"Ruse"}},
+    };
+    for (const Step &step : steps) {
+        step.move();
+        EXPECT_EQ(cities(), step.expected);
+    }
+
+    // A new detail row takes the master's key for a parameter that is not one of its own fields.
+    companies.locate(QStringLiteral("CAR01_KEY"), 3);
+    addresses.append();
+    addresses.field(QStringLiteral("CAR02_KEY")) = 30;
+    addresses.field(QStringLiteral("CAR01_KEY")) = companies.field(QStringLiteral("CAR01_KEY")).value();
+    addresses.field(QStringLiteral("CAR02_CITY")) = QStringLiteral("Burgas");
+    companies.first();  // moving the master posts the pending detail row first
+    companies.locate(QStringLiteral("CAR01_KEY"), 3);
+    EXPECT_EQ(cities(), QStringList{QStringLiteral("Burgas")});
+}
+
+TEST_F(DataSetTest, CachedUpdatesApplyAllOrNone)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.setCachedUpdates(true);
+    ds.open();
+    for (int key : {1, 2, 3}) {
+        ds.append();
+        ds.field(QStringLiteral("GEN05_KEY")) = key;
+        ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("S%1").arg(key);
+        ds.post();
+    }
+    ds.first();
+    ds.remove();  // row 1: inserted and deleted before applying, so never written
+    EXPECT_TRUE(ds.updatesPending());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 0);
+    ds.applyUpdates();
+    EXPECT_FALSE(ds.updatesPending());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(GEN05_NAME) FROM (SELECT GEN05_NAME FROM GEN05_STORE ORDER BY 1)")),
+              QVariant(QStringLiteral("S2,S3")));
+
+    // The second change fails (duplicate key): the first must not stay written either.
+    ds.append();
+    ds.field(QStringLiteral("GEN05_KEY")) = 4;
+    ds.post();
+    ds.append();
+    ds.field(QStringLiteral("GEN05_KEY")) = 2;
+    ds.post();
+    EXPECT_THROW(ds.applyUpdates(), db::Error);
+    EXPECT_TRUE(ds.updatesPending());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 2);
+
+    ds.cancelUpdates();
+    EXPECT_FALSE(ds.updatesPending());
+    EXPECT_EQ(ds.recordCount(), 2);
+}
+
+TEST_F(DataSetTest, LargeResultOpensWithoutFetchingEverything)
+{
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5000) DO BEGIN "
+                        "INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (:I, 'S' || :I); I = I + 1; END END"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    EXPECT_LT(ds.recordCount(), 5000);
+    EXPECT_FALSE(ds.allFetched());
+    ASSERT_TRUE(ds.locate(QStringLiteral("GEN05_NAME"), QStringLiteral("S4321")));
+    EXPECT_EQ(ds.recNo(), 4321);
+    ds.last();
+    EXPECT_TRUE(ds.eof());
+    EXPECT_EQ(ds.recordCount(), 5000);
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), 4999);
+    ds.refresh();
+    EXPECT_EQ(ds.recNo(), 4999) << "refresh returns to the same row";
+}
+
+TEST_F(DataSetTest, ItemModelEditsOnlyThroughTheDataSet)
+{
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (1, 'One')"));
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (2, 'Two')"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    db::DataSetModel model(ds);
+    ds.open();
+    const int name = ds.fieldIndex(QStringLiteral("GEN05_NAME"));
+    EXPECT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.headerData(name, Qt::Horizontal).toString(), QStringLiteral("GEN05_NAME"));
+    EXPECT_EQ(model.data(model.index(1, name)).toString(), QStringLiteral("Two"));
+
+    model.setAutoEdit(false);
+    EXPECT_FALSE(model.setData(model.index(1, name), QStringLiteral("Changed")));
+    EXPECT_FALSE(model.flags(model.index(1, name)) & Qt::ItemIsEditable);
+    EXPECT_EQ(ds.state(), DataSet::State::Browse);
+
+    model.setAutoEdit(true);
+    EXPECT_TRUE(model.setData(model.index(1, name), QStringLiteral("Changed")));
+    EXPECT_EQ(ds.state(), DataSet::State::Edit);
+    EXPECT_EQ(ds.recNo(), 1);
+    ds.post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME FROM GEN05_STORE WHERE GEN05_KEY = 2")),
+              QVariant(QStringLiteral("Changed")));
+
+    ds.append();
+    EXPECT_EQ(model.rowCount(), 3);
+    ds.cancel();
+    EXPECT_EQ(model.rowCount(), 2);
+}
+
+} // namespace
