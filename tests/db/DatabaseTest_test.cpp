@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 
+#include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
 #include "db/Database.h"
 #include "db/Error.h"
@@ -130,6 +131,36 @@ TEST(DatabaseTest, CreationToolRefusesToOverwriteAndReportsErrors)
     EXPECT_TRUE(err.contains(QLatin1String("Unknown caption language"))) << err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.fdb"))));
     EXPECT_EQ(runTool({QStringLiteral("drop"), file}, &out, &err), 1);
+}
+
+TEST(DatabaseTest, ParamsCommandWritesAFileThatOpensTheDatabase)
+{
+    auto made = support::TestDatabase::embedded();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("XParams.dat"));
+    QProcess tool;
+    tool.start(QStringLiteral(VELMOR_DB_TOOL), {QStringLiteral("params"), file, QStringLiteral("--server-name"), QString(),
+                                                QStringLiteral("--server-path"), made->path(),
+                                                QStringLiteral("--use-event"), QStringLiteral("E"),
+                                                QStringLiteral("--config-no"), QStringLiteral("3")});
+    tool.waitForFinished(60000);
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    const auto record = core::params::ParamsFile::load(file);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->useEvent, QStringLiteral("E"));
+    EXPECT_EQ(record->configNo, 3);
+    db::Database database(db::Database::connectionString(record->serverName, record->serverPath),
+                          {QStringLiteral("user_name=") + record->userName,
+                           QStringLiteral("password=") + record->password, QStringLiteral("lc_ctype=UNICODE_FSS")});
+    EXPECT_NO_THROW(database.open());
+
+    QProcess bad;
+    bad.start(QStringLiteral(VELMOR_DB_TOOL), {QStringLiteral("params"), file, QStringLiteral("--use-event"),
+                                               QStringLiteral("E")});
+    bad.waitForFinished(60000);
+    EXPECT_EQ(bad.exitCode(), 1);
+    EXPECT_TRUE(bad.readAllStandardError().contains("--server-path"));
 }
 
 } // namespace
