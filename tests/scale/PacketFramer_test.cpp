@@ -1,5 +1,6 @@
 #include "core/scale/PacketFramer.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include "QStringPrinter.h"
@@ -48,12 +49,41 @@ TEST(PacketFramer, FramesAsTheIndicatorStreamArrives)
         {"the drop happens after a pass of searching", "\x02", "\x03",
          {QByteArray(1023, 'x'), "\x02" "5\x03"}, {"5"}, 0},
         {"a buffer just below the bound is kept", "", "\x03", {QByteArray(1023, 'x')}, {}, 1023},
+        {"a held packet ends far into the next read", "\x02", "\x03",
+         {"\x02" "ab", QByteArray(300, 'c') + "\x03\x02" "d\x03"}, {"ab" + QString(300, u'c'), "d"}, 0},
+        {"a held start marker completes in the next read", "<<", ">>", {"zz<", "<12>", ">"}, {"12"}, 0},
+        {"held garbage then a start far into the next read", "\x02", "\x03",
+         {"zz", QByteArray(200, 'y') + "\x02" "7\x03"}, {"7"}, 0},
     };
     for (const FramingCase &c : cases) {
         core::PacketFramer framer;
         framer.setMarkers(c.start, c.end);
         EXPECT_EQ(frameAll(framer, c.reads), c.packets) << c.name;
         EXPECT_EQ(framer.bufferedSize(), c.buffered) << c.name;
+    }
+}
+
+TEST(PacketFramer, HowTheBytesAreSplitIntoReadsDoesNotMatter)
+{
+    QRandomGenerator random(7);
+    const char *pieces[] = {"\x02+0012.50kg\x03", "\x02", "\x03", "garbage", "\r\n", "\x02\x02", "kg"};
+    for (int round = 0; round < 50; ++round) {
+        QByteArray stream;
+        while (stream.size() < 5000)
+            stream += pieces[random.bounded(int(std::size(pieces)))];
+        core::PacketFramer whole;
+        whole.setMarkers("\x02", "\x03");
+        const QStringList expected = frameAll(whole, {stream});
+        QList<QByteArray> reads;
+        for (qsizetype pos = 0; pos < stream.size();) {
+            const qsizetype size = 1 + random.bounded(200);
+            reads.append(stream.mid(pos, size));
+            pos += size;
+        }
+        core::PacketFramer split;
+        split.setMarkers("\x02", "\x03");
+        ASSERT_EQ(frameAll(split, reads), expected) << "round " << round;
+        EXPECT_EQ(split.bufferedSize(), whole.bufferedSize());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace core {
@@ -26,68 +27,107 @@ public:
     void append(QByteArrayView data, OnPacket &&onPacket)
     {
         const quint64 generation = m_generation;
-        if (m_buffer.isEmpty()) {
-            // The usual case: frame straight over the caller's bytes, keep only the tail.
-            const qsizetype used = frame(data, onPacket, generation);
-            if (generation == m_generation)
-                keep(data.sliced(used));
-            return;
+        if (!m_buffer.isEmpty()) {
+            // Join the held bytes with only the head of the new ones: once the held packet
+            // is done the rest is framed in place, without copying the whole read.
+            const qsizetype head = std::min(data.size(), kJoinHead);
+            QByteArray work = std::move(m_buffer);
+            m_buffer = QByteArray();
+            const qsizetype held = work.size();
+            work.append(data.first(head));
+            qsizetype used = frame(work, onPacket, generation);
+            if (generation != m_generation)
+                return;
+            if (head == data.size()) {
+                keep(QByteArrayView(work).sliced(used));
+                return;
+            }
+            if (used < held) {
+                work.remove(0, used);
+                work.append(data.sliced(head));
+                used = frame(work, onPacket, generation);
+                if (generation == m_generation)
+                    keep(QByteArrayView(work).sliced(used));
+                return;
+            }
+            data = data.sliced(used - held);
         }
-        QByteArray work = std::move(m_buffer);
-        m_buffer = QByteArray();
-        work.append(data);
-        const qsizetype used = frame(work, onPacket, generation);
+        const qsizetype used = frame(data, onPacket, generation);
         if (generation == m_generation)
-            keep(QByteArrayView(work).sliced(used));
+            keep(data.sliced(used));
     }
 
 private:
-    static qsizetype find(QByteArrayView text, QByteArrayView marker, qsizetype from)
+    static constexpr qsizetype kNearScan = 32;
+    static constexpr qsizetype kJoinHead = 64;
+
+    static bool matches(const char *at, const char *marker, qsizetype size)
     {
-        const char *begin = text.data();
-        const char *end = begin + text.size();
-        const char *at = begin + from;
-        const qsizetype rest = marker.size() - 1;
-        while (end - at > rest) {
-            at = static_cast<const char *>(std::memchr(at, marker[0], size_t(end - at - rest)));
+        for (qsizetype i = 0; i < size; ++i) {
+            if (at[i] != marker[i])
+                return false;
+        }
+        return true;
+    }
+
+    static const char *find(const char *from, const char *end, const char *marker, qsizetype size)
+    {
+        const char first = marker[0];
+        const char *last = end - (size - 1);
+        const char *at = from;
+        // Indicator packets are short: a plain loop finds a near marker before a memchr call pays off.
+        for (const char *near = std::min(last, from + kNearScan); at < near; ++at) {
+            if (*at == first && matches(at + 1, marker + 1, size - 1))
+                return at;
+        }
+        while (at < last) {
+            at = static_cast<const char *>(std::memchr(at, first, size_t(last - at)));
             if (!at)
-                return -1;
-            if (rest == 0 || std::memcmp(at + 1, marker.data() + 1, size_t(rest)) == 0)
-                return at - begin;
+                return nullptr;
+            if (matches(at + 1, marker + 1, size - 1))
+                return at;
             ++at;
         }
-        return -1;
+        return nullptr;
     }
 
     // Returns how many bytes of text were used up by packets or discarded.
     template<typename OnPacket>
     qsizetype frame(QByteArrayView text, OnPacket &onPacket, quint64 generation)
     {
-        qsizetype pos = 0;
+        const char *const begin = text.data();
+        const char *const end = begin + text.size();
+        const char *const start = m_start.constData();
+        const qsizetype startSize = m_start.size();
+        const char *const endMarker = m_end.constData();
+        const qsizetype endSize = m_end.size();
+        const char *pos = begin;
         for (;;) {
             if (!m_inPacket) {
                 if (!m_startMatches)
-                    return pos;
-                if (!m_start.isEmpty()) {
-                    const qsizetype at = find(text, m_start, pos);
-                    if (at < 0)
-                        return pos;
+                    break;
+                // Packets usually follow each other directly: look before searching.
+                if (end - pos < startSize || !matches(pos, start, startSize)) {
+                    const char *at = find(pos, end, start, startSize);
+                    if (!at)
+                        break;
                     pos = at;
                 }
                 m_inPacket = true;
             }
             if (!m_endMatches)
-                return pos;
-            const qsizetype body = pos + m_start.size();
-            const qsizetype at = find(text, m_end, body);
-            if (at < 0)
-                return pos;
+                break;
+            const char *body = pos + startSize;
+            const char *at = find(body, end, endMarker, endSize);
+            if (!at)
+                break;
             m_inPacket = false;
-            onPacket(QLatin1StringView(text.data() + body, at - body));
+            onPacket(QLatin1StringView(body, at - body));
             if (generation != m_generation)
-                return pos;
-            pos = at + m_end.size();
+                break;
+            pos = at + endSize;
         }
+        return pos - begin;
     }
 
     void keep(QByteArrayView rest);

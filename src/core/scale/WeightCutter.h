@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace core {
 
 // Cuts the weight field out of an indicator message the way the station display takes it:
@@ -20,10 +22,15 @@ public:
 
     QChar decimalSeparator() const { return m_separator; }
 
-    // Writes the cut into weight and tells whether the display takes it; weight holds
-    // garbage when it does not.
-    bool cut(QStringView packet, int copyFrom, int copyLength, QString &weight) const;
-    bool cut(QLatin1StringView packet, int copyFrom, int copyLength, QString &weight) const;
+    // Writes the cut into weight when the display takes it, and tells whether it does.
+    bool cut(QStringView packet, int copyFrom, int copyLength, QString &weight) const
+    {
+        return cutView(packet, copyFrom, copyLength, weight);
+    }
+    bool cut(QLatin1StringView packet, int copyFrom, int copyLength, QString &weight) const
+    {
+        return cutView(packet, copyFrom, copyLength, weight);
+    }
 
     // What follows the weight field, shown to master users; empty when the message is shorter.
     static QStringView ignoredText(QStringView packet, int copyFrom, int copyLength);
@@ -35,9 +42,92 @@ public:
 
 private:
     template<typename View>
+    bool numberText(View text, bool pointsAndCommas) const;
+    template<typename View>
     bool cutView(View packet, int copyFrom, int copyLength, QString &weight) const;
 
     QChar m_separator;
 };
+
+namespace detail {
+
+// Start and length of a 1-based copy that stops at the end of the text.
+template<typename View>
+inline View copyOf(View text, qint64 from, qint64 length)
+{
+    if (from < 1)
+        from = 1;
+    if (length <= 0 || from > text.size())
+        return View();
+    return text.sliced(from - 1, std::min<qint64>(length, text.size() - (from - 1)));
+}
+
+inline bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace detail
+
+template<typename View>
+inline bool WeightCutter::cutView(View packet, int copyFrom, int copyLength, QString &weight) const
+{
+    const View piece = detail::copyOf(packet, copyFrom, copyLength);
+    // Tested before replacing, with "." and "," standing for the separator they become.
+    if (!numberText(piece, true))
+        return false;
+    if (weight.size() != piece.size())
+        weight.resize(piece.size());
+    QChar *out = weight.data();
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const QChar c = piece[i];
+        out[i] = (c == u'.' || c == u',') ? m_separator : c;
+    }
+    return true;
+}
+
+template<typename View>
+inline bool WeightCutter::numberText(View text, bool pointsAndCommas) const
+{
+    const auto separator = [&](QChar c) {
+        return c == m_separator || (pointsAndCommas && (c == u'.' || c == u','));
+    };
+    const auto digit = [&](qsizetype i) { return detail::isDigit(QChar(text[i]).unicode()); };
+    qsizetype i = 0;
+    qsizetype end = text.size();
+    while (i < end && QChar(text[i]) == u' ')
+        ++i;
+    while (end > i && QChar(text[end - 1]) == u' ')
+        --end;
+    if (i < end && (QChar(text[i]) == u'+' || QChar(text[i]) == u'-'))
+        ++i;
+    bool digits = false;
+    while (i < end && digit(i)) {
+        ++i;
+        digits = true;
+    }
+    if (i < end && separator(QChar(text[i]))) {
+        ++i;
+        while (i < end && digit(i)) {
+            ++i;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return false;
+    if (i < end && (QChar(text[i]) == u'e' || QChar(text[i]) == u'E')) {
+        ++i;
+        if (i < end && (QChar(text[i]) == u'+' || QChar(text[i]) == u'-'))
+            ++i;
+        bool exponentDigits = false;
+        while (i < end && digit(i)) {
+            ++i;
+            exponentDigits = true;
+        }
+        if (!exponentDigits)
+            return false;
+    }
+    return i == end;
+}
 
 } // namespace core

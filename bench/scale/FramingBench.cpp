@@ -1,0 +1,115 @@
+// Framing and cutting a long indicator stream against a bare memchr scan for the end marker
+// over the same bytes, both measured in this run.
+#include "core/scale/PacketFramer.h"
+#include "core/scale/WeightCutter.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 7;
+constexpr qsizetype kStreamBytes = 64 * 1024 * 1024;
+constexpr qsizetype kReadSize = 4096;
+
+struct Style
+{
+    const char *name;
+    QString start;
+    QString end;
+    int copyFrom;
+    int copyLength;
+};
+
+QByteArray makeStream(const Style &style)
+{
+    QByteArray stream;
+    stream.reserve(kStreamBytes + 64);
+    for (int i = 0; stream.size() < kStreamBytes; ++i) {
+        const QByteArray weight = QByteArray::number(24000 + (i * 37) % 900).rightJustified(7, '0');
+        if (style.start.isEmpty())
+            stream += (i % 5 ? "ST,GS,+" : "US,GS,+") + weight + " kg\r\n";
+        else
+            stream += "\x02+" + weight.right(6) + "kg\x03";
+    }
+    return stream;
+}
+
+double seconds(const std::function<void()> &run)
+{
+    const auto begin = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+} // namespace
+
+int main()
+{
+    const Style styles[] = {
+        {"stream STX..ETX", QStringLiteral("\x02"), QStringLiteral("\x03"), 1, 7},
+        {"fixed ..CR LF", QString(), QStringLiteral("\r\n"), 7, 8},
+    };
+    std::printf("%-18s %12s %12s %10s %14s\n", "style", "memchr MB/s", "framer MB/s", "ratio", "packets shown");
+    for (const Style &style : styles) {
+        const QByteArray stream = makeStream(style);
+        const char endByte = char(style.end.back().unicode());
+
+        qsizetype scanned = 0;
+        const auto scan = [&] {
+            scanned = 0;
+            const char *at = stream.constData();
+            const char *end = at + stream.size();
+            while ((at = static_cast<const char *>(std::memchr(at, endByte, size_t(end - at))))) {
+                ++scanned;
+                ++at;
+            }
+        };
+
+        const core::WeightCutter cutter(u'.');
+        QString weight;
+        qsizetype packets = 0;
+        qsizetype good = 0;
+        const auto frameAndCut = [&] {
+            core::PacketFramer framer;
+            framer.setMarkers(style.start, style.end);
+            packets = 0;
+            good = 0;
+            for (qsizetype pos = 0; pos < stream.size(); pos += kReadSize) {
+                framer.append(QByteArrayView(stream).sliced(pos, std::min(kReadSize, stream.size() - pos)),
+                              [&](QLatin1StringView packet) {
+                                  ++packets;
+                                  // The cut lands in the display's text buffer.
+                                  if (cutter.cut(packet, style.copyFrom, style.copyLength, weight))
+                                      ++good;
+                              });
+            }
+        };
+        // Alternate the two so that load from other processes hits both alike; keep the best.
+        double baseline = 1e30;
+        double framed = 1e30;
+        for (int round = 0; round < kRounds; ++round) {
+            baseline = std::min(baseline, seconds(scan));
+            framed = std::min(framed, seconds(frameAndCut));
+        }
+        if (packets != scanned || good != packets) {
+            std::fprintf(stderr, "%s: framed %lld packets (%lld shown), memchr found %lld\n", style.name,
+                         qlonglong(packets), qlonglong(good), qlonglong(scanned));
+            return 1;
+        }
+        const double megabytes = double(stream.size()) / (1024.0 * 1024.0);
+        std::printf("%-18s %12.0f %12.0f %9.2fx %14lld\n", style.name, megabytes / baseline, megabytes / framed,
+                    framed / baseline, qlonglong(good));
+    }
+    std::printf("ratio = framing and cutting time / memchr scan time over the same %lld MiB (best of %d); goal: at most 2x\n",
+                qlonglong(kStreamBytes / (1024 * 1024)), kRounds);
+    return 0;
+}
