@@ -51,6 +51,8 @@ void ScaleLink::start()
 {
     if (m_state == State::Open)
         return;
+    // A failed start leaves its input behind; the next attempt begins from nothing.
+    stop();
     if (mode() == Mode::Serial)
         startSerial();
     else
