@@ -5,6 +5,8 @@
 #include "core/sql/TgaSelectSQLStatement.h"
 #include "core/sql/TgaUpdateSQLStatement.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaAdvancedSQLParser::TgaAdvancedSQLParser() = default;
@@ -12,7 +14,7 @@ TgaAdvancedSQLParser::~TgaAdvancedSQLParser() = default;
 
 void TgaAdvancedSQLParser::parse(const QString &text)
 {
-    setSQLText(splitLines(text));
+    setText(joinedLines(text));
     for (Reset(); Token() != stEnd; NextToken()) {
     }
 }
@@ -29,20 +31,21 @@ std::unique_ptr<TgaCustomSQLStatement> TgaAdvancedSQLParser::createStatement(con
     TokenList &tokens = *m_tokens;
     if (first.TokenType != stSymbol)
         return std::make_unique<TgaCustomSQLStatement>(sstNoStatementFound, tokens, SymbolQuotes(), nullptr);
-    if (first.isWord(QLatin1StringView("SELECT")))
+    if (first.isWord("SELECT"_L1))
         return std::make_unique<TgaSelectSQLStatement>(tokens, SymbolQuotes(), nullptr);
-    if (first.isWord(QLatin1StringView("INSERT")))
+    if (first.isWord("INSERT"_L1))
         return std::make_unique<TgaInsertSQLStatement>(tokens, SymbolQuotes());
-    if (first.isWord(QLatin1StringView("UPDATE")))
+    if (first.isWord("UPDATE"_L1))
         return std::make_unique<TgaUpdateSQLStatement>(tokens, SymbolQuotes());
-    if (first.isWord(QLatin1StringView("DELETE")))
+    if (first.isWord("DELETE"_L1))
         return std::make_unique<TgaDeleteSQLStatement>(tokens, SymbolQuotes());
     return std::make_unique<TgaCustomSQLStatement>(sstUnknown, tokens, SymbolQuotes(), nullptr);
 }
 
 void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
 {
-    TokenNode *node = m_tokens->append(token, token.TokenType == stSymbol && nextIsLParen());
+    const bool function = (token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen();
+    TokenNode *node = m_tokens->append(token, function);
     // Blanks and comments before the first word stay in front of the statement.
     if (!m_statement || (m_statement->StatementType() == sstNoStatementFound && token.TokenType == stSymbol))
         m_statement = createStatement(token);

@@ -96,6 +96,43 @@ QStringList TgaBasicSQLParser::splitLines(const QString &text)
     return lines;
 }
 
+QString TgaBasicSQLParser::joinedLines(const QString &text)
+{
+    QString out;
+    const qsizetype n = text.size();
+    out.reserve(n + n / 16 + 2);
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype start = 0;
+    if (!text.contains(QLatin1Char('\r'))) {
+        // Lines that end in LF alone: the library's vectorised search finds them.
+        for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), start)) {
+            out += QStringView(s + start, lf - start);
+            out += QLatin1String("\r\n");
+            start = lf + 1;
+        }
+        if (start < n) {
+            out += QStringView(s + start, n - start);
+            out += QLatin1String("\r\n");
+        }
+        return out;
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
+            continue;
+        out += QStringView(s + start, i - start);
+        out += QLatin1String("\r\n");
+        if (c == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n) {
+        out += QStringView(s + start, n - start);
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
 void TgaBasicSQLParser::Reset()
 {
     m_pos = 0;

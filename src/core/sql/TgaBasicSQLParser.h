@@ -48,6 +48,8 @@ public:
 
     // Splits text into lines the way line lists do: CR LF, LF and CR each end a line.
     static QStringList splitLines(const QString &text);
+    // The same as joining splitLines(text) with CR LF after each line, in one pass.
+    static QString joinedLines(const QString &text);
 
 protected:
     // Called by Reset before the first token is read.

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 namespace {
@@ -59,9 +61,7 @@ QString TgaCustomSQLStatement::AsString() const
 
 void TgaCustomSQLStatement::addToken(TokenNode *node)
 {
-    if (!m_first)
-        m_first = node;
-    m_last = node;
+    track(node);
 }
 
 bool TgaCustomSQLStatement::closesAt(const TokenNode *) const
@@ -91,8 +91,12 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
     tokenizer.SymbolQuotes() = m_quotes;
     tokenizer.setText(m_tokens.keepText(text));
     std::vector<TokenNode> fresh;
-    for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken())
-        fresh.push_back(TokenNode{tokenizer.currentToken(), nullptr, nullptr, tokenizer.Token() == stSymbol && tokenizer.nextIsLParen()});
+    fresh.reserve(std::size_t(text.size()) / 2 + 2);
+    for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
+        const TgaSQLTokenObj &t = tokenizer.currentToken();
+        const bool function = (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && tokenizer.nextIsLParen();
+        fresh.push_back(TokenNode{t, nullptr, nullptr, function});
+    }
     if (fresh.empty())
         fresh.push_back(TokenNode{makeToken(stPlaceHolder, {}), nullptr, nullptr, false});
     if (fresh.back().token.TokenType != stDelimitier)

@@ -60,6 +60,13 @@ public:
     static QString withPrefix(const QString &value, const QString &prefix);
 
 protected:
+    void track(TokenNode *node)
+    {
+        if (!m_first)
+            m_first = node;
+        m_last = node;
+    }
+
     TokenList &m_tokens;
     QList<TgaSQLQuoteInfoItem> m_quotes;
     TgaCustomSQLStatement *m_owner;

@@ -1,23 +1,25 @@
 #include "core/sql/TgaJoinClause.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaJoinClause::TgaJoinClause(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, QLatin1StringView("TgaJoinClause"))
+    : TgaSQLStatementPart(statement, "TgaJoinClause"_L1)
     , m_table(statement)
-    , m_predicate(statement, QLatin1StringView("TgaSQLExpression"), QLatin1StringView("ON"))
+    , m_predicate(statement, "TgaSQLExpression"_L1, "ON"_L1)
 {
 }
 
 bool TgaJoinClause::isJoinWord(const TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
-    if (t.TokenType != stSymbol)
+    if (t.TokenType != stSymbol || t.text.size() < 4 || t.text.size() > 5)
         return false;
-    if (t.isWord(QLatin1StringView("LEFT")) || t.isWord(QLatin1StringView("RIGHT")))
+    if (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1))
         return !node->beforeParen;
-    return t.isWord(QLatin1StringView("INNER")) || t.isWord(QLatin1StringView("JOIN"))
-           || t.isWord(QLatin1StringView("FULL"));
+    return t.isWord("INNER"_L1) || t.isWord("JOIN"_L1)
+           || t.isWord("FULL"_L1);
 }
 
 bool TgaJoinClause::canEnd() const
@@ -34,7 +36,7 @@ void TgaJoinClause::doAdd(TokenNode *node, int depth, bool unmatched)
             addJoinWord(node);
         return;
     case jpsJoinTable:
-        if (depth == 0 && !unmatched && t.isWord(QLatin1StringView("ON")) && m_table.canEnd()) {
+        if (depth == 0 && !unmatched && t.isWord("ON"_L1) && m_table.canEnd()) {
             m_table.finish();
             m_parseState = jpsOnPredicate;
             m_predicate.view.extend(node);
@@ -55,19 +57,19 @@ void TgaJoinClause::doAdd(TokenNode *node, int depth, bool unmatched)
 void TgaJoinClause::addJoinWord(TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
-    const bool join = t.isWord(QLatin1StringView("JOIN"));
+    const bool join = t.isWord("JOIN"_L1);
     switch (m_expect) {
     case Expect::Start:
-        if (join || t.isWord(QLatin1StringView("INNER"))) {
+        if (join || t.isWord("INNER"_L1)) {
             m_joinType = jtInnerJoin;
             m_expect = Expect::Join;
-        } else if (t.isWord(QLatin1StringView("LEFT"))) {
+        } else if (t.isWord("LEFT"_L1)) {
             m_joinType = jtLeftOuterJoin;
             m_expect = Expect::OuterOrJoin;
-        } else if (t.isWord(QLatin1StringView("RIGHT"))) {
+        } else if (t.isWord("RIGHT"_L1)) {
             m_joinType = jtRightOuterJoin;
             m_expect = Expect::OuterOrJoin;
-        } else if (t.isWord(QLatin1StringView("FULL"))) {
+        } else if (t.isWord("FULL"_L1)) {
             m_joinType = jtFullOuterJoin;
             m_expect = Expect::OuterOrJoin;
         } else {
@@ -77,7 +79,7 @@ void TgaJoinClause::addJoinWord(TokenNode *node)
             m_parseState = jpsJoinTable;
         return;
     case Expect::OuterOrJoin:
-        if (t.isWord(QLatin1StringView("OUTER"))) {
+        if (t.isWord("OUTER"_L1)) {
             m_expect = Expect::Join;
             return;
         }

@@ -1,9 +1,11 @@
 #include "core/sql/TgaJoinClauseList.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaJoinClauseList::TgaJoinClauseList(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, QLatin1StringView("TgaJoinClauseList"))
+    : TgaSQLStatementPart(statement, "TgaJoinClauseList"_L1)
 {
 }
 

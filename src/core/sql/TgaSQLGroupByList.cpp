@@ -3,10 +3,12 @@
 #include "core/sql/SqlParseError.h"
 #include "core/sql/TgaCustomSQLStatement.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaSQLGroupByList::TgaSQLGroupByList(TgaCustomSQLStatement *statement)
-    : TgaSQLGroupByList(statement, QLatin1StringView("TgaSQLGroupByList"), QLatin1StringView("GROUP"))
+    : TgaSQLGroupByList(statement, "TgaSQLGroupByList"_L1, "GROUP"_L1)
 {
 }
 
@@ -41,7 +43,7 @@ void TgaSQLGroupByList::doAdd(TokenNode *node, int depth, bool unmatched)
     case Stage::By:
         if (node->token.isBlankOrComment())
             return;
-        if (!node->token.isWord(QLatin1StringView("BY")))
+        if (!node->token.isWord("BY"_L1))
             raiseMissingBy();
         m_stage = Stage::Items;
         return;

@@ -2,10 +2,12 @@
 
 #include "core/sql/SqlParseError.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaSQLOrderByList::TgaSQLOrderByList(TgaCustomSQLStatement *statement)
-    : TgaSQLGroupByList(statement, QLatin1StringView("TgaSQLOrderByList"), QLatin1StringView("ORDER"))
+    : TgaSQLGroupByList(statement, "TgaSQLOrderByList"_L1, "ORDER"_L1)
 {
 }
 
@@ -23,12 +25,12 @@ void TgaSQLOrderByList::addItemToken(TokenNode *node, int depth)
     if (m_afterNulls) {
         if (t.isBlankOrComment())
             return;
-        if (!t.isWord(QLatin1StringView("FIRST")) && !t.isWord(QLatin1StringView("LAST")))
+        if (!t.isWord("FIRST"_L1) && !t.isWord("LAST"_L1))
             raiseNulls();
         m_afterNulls = false;
         return;
     }
-    m_afterNulls = t.isWord(QLatin1StringView("NULLS"));
+    m_afterNulls = t.isWord("NULLS"_L1);
 }
 
 void TgaSQLOrderByList::doFinish()

@@ -2,10 +2,12 @@
 
 #include "core/sql/TgaCustomSQLStatement.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaSQLSelectFieldList::TgaSQLSelectFieldList(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, QLatin1StringView("TgaSQLSelectFieldList"))
+    : TgaSQLStatementPart(statement, "TgaSQLSelectFieldList"_L1)
 {
 }
 

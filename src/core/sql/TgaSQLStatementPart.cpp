@@ -10,20 +10,16 @@ TgaSQLStatementPart::TgaSQLStatementPart(TgaCustomSQLStatement *statement, QLati
 {
 }
 
-void TgaSQLStatementPart::add(TokenNode *node, int depth, bool unmatched)
+void TgaSQLStatementPart::raiseClosed() const
 {
     if (m_invalid) {
         throw SqlParseError(
             QStringLiteral("Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"%1\"")
                 .arg(m_className));
     }
-    if (m_complete) {
-        throw SqlParseError(
-            QStringLiteral("Cant \"ExecuteTokeAdded\": stament part parse finished, part parser class: \"%1\"")
-                .arg(m_className));
-    }
-    m_started = true;
-    doAdd(node, depth, unmatched);
+    throw SqlParseError(
+        QStringLiteral("Cant \"ExecuteTokeAdded\": stament part parse finished, part parser class: \"%1\"")
+            .arg(m_className));
 }
 
 void TgaSQLStatementPart::finish()

@@ -43,7 +43,13 @@ public:
     bool parseComplete() const { return m_complete; }
     bool invalid() const { return m_invalid; }
 
-    void add(TokenNode *node, int depth, bool unmatched);
+    void add(TokenNode *node, int depth, bool unmatched)
+    {
+        if (m_invalid || m_complete)
+            raiseClosed();
+        m_started = true;
+        doAdd(node, depth, unmatched);
+    }
     void finish();
     void makePlaceholder(TokenNode *placeholder);
     // Forgets what was parsed, before the part is parsed again from new text.
@@ -60,6 +66,7 @@ protected:
     virtual void doRestart() {}
     void markInvalid() { m_invalid = true; }
     [[noreturn]] void raiseNotAccepted(const TokenNode *node) const;
+    [[noreturn]] void raiseClosed() const;
     // The stretch rendered after leading words, each followed by the blanks after it.
     QString textAfterWords(std::initializer_list<QLatin1StringView> words) const;
 

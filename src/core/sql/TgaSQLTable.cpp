@@ -2,6 +2,8 @@
 
 #include "core/sql/TgaCustomSQLStatement.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 namespace {
@@ -14,8 +16,30 @@ bool isName(const TgaSQLTokenObj &t)
 } // namespace
 
 TgaSQLTable::TgaSQLTable(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, QLatin1StringView("TgaSQLTable"))
+    : TgaSQLStatementPart(statement, "TgaSQLTable"_L1)
 {
+}
+
+QString TgaSQLTable::TablePrefix() const
+{
+    QString prefix;
+    if (!m_name)
+        return prefix;
+    for (const TokenNode *n = m_firstReference; n && n != m_name; n = n->next) {
+        if (!n->token.isBlankOrComment())
+            prefix += n->token.text;
+    }
+    return prefix;
+}
+
+QString TgaSQLTable::TableName() const
+{
+    return m_name ? m_name->token.TokenString() : QString();
+}
+
+QString TgaSQLTable::TableAlias() const
+{
+    return m_alias ? m_alias->token.TokenAsString().toString() : QString();
 }
 
 bool TgaSQLTable::canEnd() const
@@ -61,30 +85,28 @@ void TgaSQLTable::addToReference(TokenNode *node, int depth)
         m_blankAfterReference = true;
         return;
     }
-    const bool mayEnd = !m_written.isEmpty() && !m_lastWasPeriod;
+    const bool mayEnd = m_firstReference && !m_lastWasPeriod;
     if (m_blankAfterReference && mayEnd && (isName(t) || t.TokenType == stString)) {
         m_stage = Stage::AfterReference;
         addAfterReference(node);
         return;
     }
+    if (!m_firstReference && (isName(t) || t.TokenType == stPeriod))
+        m_firstReference = node;
     if (isName(t)) {
-        m_prefix = m_written;
-        m_name = t.TokenString();
-        m_written += t.TokenAsString();
+        m_name = node;
         m_lastWasPeriod = false;
         m_blankAfterReference = false;
         return;
     }
     if (t.TokenType == stPeriod) {
-        m_written += t.TokenAsString();
         m_lastWasPeriod = true;
         m_blankAfterReference = false;
         return;
     }
-    if (t.TokenType == stLParen && depth == 0 && !m_written.isEmpty()) {
+    if (t.TokenType == stLParen && depth == 0 && m_firstReference) {
         m_reference = DataReference::StoredProcedure;
-        m_prefix.clear();
-        m_name.clear();
+        m_name = nullptr;
         m_stage = Stage::Parenthesised;
         return;
     }
@@ -94,10 +116,10 @@ void TgaSQLTable::addToReference(TokenNode *node, int depth)
 void TgaSQLTable::addAfterReference(TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
-    if (t.isBlankOrComment() || t.isWord(QLatin1StringView("AS")))
+    if (t.isBlankOrComment() || t.isWord("AS"_L1))
         return;
     if (isName(t) || t.TokenType == stString) {
-        m_alias = t.TokenAsString().toString();
+        m_alias = node;
         finish();
         return;
     }

@@ -15,11 +15,11 @@ public:
 
     DataReference dataReference() const { return m_reference; }
     // The prefix tokens with their periods, e.g. "OWNER." of OWNER.T.
-    const QString &TablePrefix() const { return m_prefix; }
+    QString TablePrefix() const;
     // The last name of a table reference, without quotes; empty for other references.
-    const QString &TableName() const { return m_name; }
+    QString TableName() const;
     // The alias as written, with its quotes.
-    const QString &TableAlias() const { return m_alias; }
+    QString TableAlias() const;
 
     bool canEnd() const override;
 
@@ -36,10 +36,10 @@ private:
     DataReference m_reference = DataReference::Table;
     bool m_lastWasPeriod = false;
     bool m_blankAfterReference = false;
-    QString m_written;
-    QString m_prefix;
-    QString m_name;
-    QString m_alias;
+    // Tokens stay readable after an edit unlinks them, so the item keeps them, not copies.
+    const TokenNode *m_firstReference = nullptr;
+    const TokenNode *m_name = nullptr;
+    const TokenNode *m_alias = nullptr;
 };
 
 } // namespace core::sql

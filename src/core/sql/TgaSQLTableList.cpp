@@ -1,9 +1,11 @@
 #include "core/sql/TgaSQLTableList.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 TgaSQLTableList::TgaSQLTableList(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, QLatin1StringView("TgaSQLTableList"))
+    : TgaSQLStatementPart(statement, "TgaSQLTableList"_L1)
 {
 }
 

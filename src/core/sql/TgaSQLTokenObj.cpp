@@ -12,9 +12,4 @@ QString TgaSQLTokenObj::TokenString() const
     return inner.toString();
 }
 
-bool TgaSQLTokenObj::isWord(QLatin1StringView upperWord) const
-{
-    return TokenType == stSymbol && text.compare(upperWord, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace core::sql

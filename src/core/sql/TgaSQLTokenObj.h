@@ -2,6 +2,7 @@
 
 #include "core/sql/TSQLToken.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 
@@ -24,7 +25,20 @@ public:
     bool isBlank() const { return TokenType == stDelimitier; }
     bool isBlankOrComment() const { return TokenType == stDelimitier || TokenType == stComment; }
     // Case-insensitive match of an unquoted identifier against an upper-case word.
-    bool isWord(QLatin1StringView upperWord) const;
+    bool isWord(QLatin1StringView upperWord) const
+    {
+        if (TokenType != stSymbol || text.size() != upperWord.size())
+            return false;
+        // Keywords are ASCII: folding a lower-case letter to upper case is enough.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char16_t c = text[i].unicode();
+            if (c >= u'a' && c <= u'z')
+                c -= u'a' - u'A';
+            if (c != char16_t(uchar(upperWord[i].toLatin1())))
+                return false;
+        }
+        return true;
+    }
 };
 
 } // namespace core::sql

@@ -2,6 +2,8 @@
 
 #include "core/sql/SqlParseError.h"
 
+using namespace Qt::StringLiterals;
+
 namespace core::sql {
 
 namespace {
@@ -32,24 +34,25 @@ TgaSelectSQLStatement::~TgaSelectSQLStatement() = default;
 bool TgaSelectSQLStatement::endsStatement(const TgaSQLTokenObj &token)
 {
     return token.TokenType == stEnd || token.TokenType == stSubStatementEnd
-           || (token.TokenType == stOther && token.text == QLatin1String(";"));
+           || (token.TokenType == stOther && token.text.size() == 1 && token.text[0] == u';');
 }
 
 std::optional<TSelectStatementState> TgaSelectSQLStatement::clauseState(const TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
-    if (t.TokenType != stSymbol)
+    // Every clause word has four to six letters.
+    if (t.TokenType != stSymbol || t.text.size() < 4 || t.text.size() > 6)
         return std::nullopt;
-    static const struct {
-        const char *word;
+    static constexpr struct {
+        QLatin1StringView word;
         TSelectStatementState state;
     } kWords[] = {
-        {"SELECT", sssFieldList}, {"FROM", sssFromList},       {"WHERE", sssWhereClause},
-        {"GROUP", sssGroupBy},    {"HAVING", sssHavingClause}, {"ORDER", sssOrderBy},
-        {"UNION", sssUnion},
+        {"SELECT"_L1, sssFieldList}, {"FROM"_L1, sssFromList},       {"WHERE"_L1, sssWhereClause},
+        {"GROUP"_L1, sssGroupBy},    {"HAVING"_L1, sssHavingClause}, {"ORDER"_L1, sssOrderBy},
+        {"UNION"_L1, sssUnion},
     };
     for (const auto &w : kWords) {
-        if (t.isWord(QLatin1StringView(w.word)))
+        if (t.isWord(w.word))
             return w.state;
     }
     if (TgaJoinClause::isJoinWord(node))
@@ -83,7 +86,7 @@ bool TgaSelectSQLStatement::closesAt(const TokenNode *node) const
 
 void TgaSelectSQLStatement::addToken(TokenNode *node)
 {
-    TgaCustomSQLStatement::addToken(node);
+    track(node);
     const TgaSQLTokenObj &t = node->token;
 
     if (m_child) {
@@ -119,7 +122,7 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
         complete(node);
         return;
     }
-    if (m_depth == 0) {
+    if (m_depth == 0 && t.TokenType == stSymbol) {
         if (const auto to = clauseState(node); to && *to != m_state) {
             changeState(*to, node);
             return;
@@ -128,10 +131,10 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
     if (m_openParen && !t.isBlankOrComment()) {
         TokenNode *first = m_openParen->next;
         m_openParen = nullptr;
-        if (t.isWord(QLatin1StringView("SELECT"))) {
+        if (t.isWord("SELECT"_L1)) {
             m_child = startChild(first);
             for (TokenNode *n = first; n != node; n = n->next)
-                m_child->TgaCustomSQLStatement::addToken(n);
+                m_child->track(n);
             m_child->addToken(node);
             if (m_clause)
                 m_clause->view.extend(node);
@@ -168,8 +171,8 @@ void TgaSelectSQLStatement::feedClause(TokenNode *node, int depth, bool unmatche
             m_fields.view.after = node;
             return;
         }
-        if (t.isWord(QLatin1StringView("ALL")) || t.isWord(QLatin1StringView("DISTINCT"))) {
-            m_selectType = t.isWord(QLatin1StringView("ALL")) ? sstSelectAll : sstSelectDistinct;
+        if (t.isWord("ALL"_L1) || t.isWord("DISTINCT"_L1)) {
+            m_selectType = t.isWord("ALL"_L1) ? sstSelectAll : sstSelectDistinct;
             m_fields.view.after = node;
             return;
         }

@@ -1,15 +1,19 @@
 #include "core/sql/TokenList.h"
 
+#include <type_traits>
+
 namespace core::sql {
 
-TokenNode *TokenList::append(const TgaSQLTokenObj &token, bool beforeParen)
+void TokenList::addChunk()
 {
-    return insertBefore(nullptr, token, beforeParen);
+    static_assert(std::is_trivially_destructible_v<TokenNode>);
+    m_chunks.push_back(std::make_unique_for_overwrite<Slot[]>(kChunkSize));
+    m_usedInChunk = 0;
 }
 
 TokenNode *TokenList::insertBefore(TokenNode *pos, const TgaSQLTokenObj &token, bool beforeParen)
 {
-    TokenNode &node = m_pool.emplace_back();
+    TokenNode &node = *newNode();
     node.token = token;
     node.beforeParen = beforeParen;
     node.next = pos;
@@ -49,8 +53,18 @@ QString TokenList::render(const TokenNode *first, const TokenNode *last)
     QString out;
     if (!first)
         return out;
+    qsizetype size = 0;
     for (const TokenNode *n = first;; n = n->next) {
-        out += n->token.text;
+        size += n->token.text.size();
+        if (n == last || !n->next)
+            break;
+    }
+    out.resize(size);
+    QChar *to = out.data();
+    for (const TokenNode *n = first;; n = n->next) {
+        const QChar *from = n->token.text.data();
+        for (qsizetype i = 0, size = n->token.text.size(); i < size; ++i)
+            *to++ = from[i];
         if (n == last || !n->next)
             break;
     }

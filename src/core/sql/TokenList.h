@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <deque>
+#include <memory>
+#include <new>
+#include <vector>
 
 namespace core::sql {
 
@@ -13,8 +17,8 @@ struct TokenNode
     TgaSQLTokenObj token;
     TokenNode *prev = nullptr;
     TokenNode *next = nullptr;
-    // An identifier directly followed (blanks aside) by "(": LEFT( and RIGHT( are the
-    // functions of those names, not join words.
+    // LEFT or RIGHT directly followed (blanks aside) by "(": the functions of those
+    // names, not join words.
     bool beforeParen = false;
 };
 
@@ -27,7 +31,20 @@ public:
     TokenNode *first() const { return m_first; }
     TokenNode *last() const { return m_last; }
 
-    TokenNode *append(const TgaSQLTokenObj &token, bool beforeParen = false);
+    TokenNode *append(const TgaSQLTokenObj &token, bool beforeParen = false)
+    {
+        TokenNode *node = newNode();
+        node->token = token;
+        node->beforeParen = beforeParen;
+        node->prev = m_last;
+        node->next = nullptr;
+        if (m_last)
+            m_last->next = node;
+        else
+            m_first = node;
+        m_last = node;
+        return node;
+    }
     // pos == nullptr appends.
     TokenNode *insertBefore(TokenNode *pos, const TgaSQLTokenObj &token, bool beforeParen = false);
     // Unlinks first..last (inclusive, in list order).
@@ -37,7 +54,22 @@ public:
     static QString render(const TokenNode *first, const TokenNode *last);
 
 private:
-    std::deque<TokenNode> m_pool;
+    TokenNode *newNode()
+    {
+        if (m_usedInChunk == kChunkSize)
+            addChunk();
+        return new (&m_chunks.back()[m_usedInChunk++]) TokenNode;
+    }
+    void addChunk();
+
+    // Raw storage: a node is constructed only when it is handed out.
+    struct alignas(TokenNode) Slot
+    {
+        std::byte bytes[sizeof(TokenNode)];
+    };
+    static constexpr std::size_t kChunkSize = 256;
+    std::vector<std::unique_ptr<Slot[]>> m_chunks;
+    std::size_t m_usedInChunk = kChunkSize;
     std::deque<QString> m_texts;
     TokenNode *m_first = nullptr;
     TokenNode *m_last = nullptr;

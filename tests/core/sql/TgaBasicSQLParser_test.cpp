@@ -168,10 +168,13 @@ TEST(TgaBasicSQLParser, SQLTextJoinsLinesWithCrLfAfterEach)
         {"a\nb", "a\r\nb\r\n"},
         {"a\r\n", "a\r\n"},
         {"a\rb\r\n\r\n", "a\r\nb\r\n\r\n"},
+        {"\n\r", "\r\n\r\n"},
+        {"a\n\nb", "a\r\n\r\nb\r\n"},
     };
     for (const auto &c : cases) {
         TgaBasicSQLParser parser;
         parser.setSQLText(TgaBasicSQLParser::splitLines(c.in));
         EXPECT_EQ(parser.text(), c.joined) << qPrintable(c.in);
+        EXPECT_EQ(TgaBasicSQLParser::joinedLines(c.in), c.joined) << qPrintable(c.in);
     }
 }
