@@ -49,6 +49,7 @@ TEST(PacketFramer, FramesAsTheIndicatorStreamArrives)
         {"the drop happens after a pass of searching", "\x02", "\x03",
          {QByteArray(1023, 'x'), "\x02" "5\x03"}, {"5"}, 0},
         {"a buffer just below the bound is kept", "", "\x03", {QByteArray(1023, 'x')}, {}, 1023},
+        {"a buffer at the bound is dropped", "", "\x03", {QByteArray(1000, 'x'), QByteArray(24, 'x')}, {}, 0},
         {"a held packet ends far into the next read", "\x02", "\x03",
          {"\x02" "ab", QByteArray(300, 'c') + "\x03\x02" "d\x03"}, {"ab" + QString(300, u'c'), "d"}, 0},
         {"a held start marker completes in the next read", "<<", ">>", {"zz<", "<12>", ">"}, {"12"}, 0},
