@@ -30,4 +30,19 @@ QList<const Band *> ReportTemplate::bandsOf(Band::Kind kind) const
     return found;
 }
 
+QString ReportTemplate::uniqueName(const QString &prefix) const
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = prefix + QString::number(n);
+        bool used = false;
+        for (const Band &band : bands) {
+            used = used || band.name == candidate;
+            for (const ReportObject &obj : band.objects)
+                used = used || obj.name == candidate;
+        }
+        if (!used)
+            return candidate;
+    }
+}
+
 } // namespace report

@@ -17,6 +17,8 @@ struct ReportTemplate {
     const Band *findBand(const QString &bandName) const;
     const Band *firstBand(Band::Kind kind) const;
     QList<const Band *> bandsOf(Band::Kind kind) const;
+    // prefix + the lowest number no band or object of the template uses yet.
+    QString uniqueName(const QString &prefix) const;
 
     bool operator==(const ReportTemplate &) const = default;
 };

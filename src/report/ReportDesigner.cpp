@@ -1,0 +1,356 @@
+#include "report/ReportDesigner.h"
+
+#include "report/DataTree.h"
+#include "report/DesignCanvas.h"
+#include "report/PageSetupDialog.h"
+#include "report/PreviewWindow.h"
+#include "report/PropertyPanel.h"
+#include "report/ReportEngine.h"
+#include "report/ReportError.h"
+#include "report/TemplateSnapshotCommand.h"
+#include "report/TemplateStorage.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace report {
+
+namespace {
+
+// Bands keep this order from top to bottom of the designer, as they print.
+int kindOrder(Band::Kind kind)
+{
+    switch (kind) {
+    case Band::Kind::ReportTitle: return 0;
+    case Band::Kind::PageHeader: return 1;
+    case Band::Kind::GroupHeader: return 2;
+    case Band::Kind::MasterData: return 3;
+    case Band::Kind::GroupFooter: return 4;
+    case Band::Kind::ReportSummary: return 5;
+    case Band::Kind::Child: return 6;
+    case Band::Kind::PageFooter: return 7;
+    }
+    return 8;
+}
+
+const QList<std::pair<QString, Band::Kind>> &bandKinds()
+{
+    static const QList<std::pair<QString, Band::Kind>> kKinds{
+        {QStringLiteral("ReportTitle"), Band::Kind::ReportTitle},   {QStringLiteral("PageHeader"), Band::Kind::PageHeader},
+        {QStringLiteral("GroupHeader"), Band::Kind::GroupHeader},   {QStringLiteral("MasterData"), Band::Kind::MasterData},
+        {QStringLiteral("GroupFooter"), Band::Kind::GroupFooter},   {QStringLiteral("ReportSummary"), Band::Kind::ReportSummary},
+        {QStringLiteral("Child"), Band::Kind::Child},               {QStringLiteral("PageFooter"), Band::Kind::PageFooter},
+    };
+    return kKinds;
+}
+
+} // namespace
+
+ReportDesigner::ReportDesigner(QWidget *parent)
+    : QDialog(parent), m_canvas(new DesignCanvas), m_properties(new PropertyPanel), m_tree(new DataTree),
+      m_undo(new QUndoStack(this))
+{
+    setWindowTitle(tr("Report Designer"));
+    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    setModal(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildToolBar();
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_canvas);
+    scroll->setBackgroundRole(QPalette::Dark);
+    auto *side = new QSplitter(Qt::Vertical);
+    side->addWidget(m_tree);
+    auto *propertyScroll = new QScrollArea;
+    propertyScroll->setWidget(m_properties);
+    propertyScroll->setWidgetResizable(true);
+    side->addWidget(propertyScroll);
+    auto *splitter = new QSplitter;
+    splitter->addWidget(scroll);
+    splitter->addWidget(side);
+    splitter->setStretchFactor(0, 1);
+    layout->addWidget(splitter);
+    m_properties->setEdit([this](const QString &label, const QString &key, const std::function<void(ReportTemplate &)> &change) {
+        edit(label, key, change);
+    });
+    connect(m_canvas, &DesignCanvas::selectionChanged, this, &ReportDesigner::showSelection);
+    connect(m_canvas, &DesignCanvas::editFinished, this,
+            [this](const QString &label, const ReportTemplate &before, const QString &key) {
+                push(label, before, key);
+                showSelection();
+            });
+    resize(1200, 850);
+    setTemplate(newTemplate());
+}
+
+ReportDesigner::~ReportDesigner() = default;
+
+ReportTemplate ReportDesigner::newTemplate()
+{
+    ReportTemplate tmpl;
+    tmpl.name = tr("New report");
+    for (const auto &[name, kind] : {std::pair{QStringLiteral("ReportTitle1"), Band::Kind::ReportTitle},
+                                     std::pair{QStringLiteral("MasterData1"), Band::Kind::MasterData},
+                                     std::pair{QStringLiteral("PageFooter1"), Band::Kind::PageFooter}}) {
+        Band band;
+        band.kind = kind;
+        band.name = name;
+        band.heightMm = kind == Band::Kind::MasterData ? 6 : 10;
+        tmpl.bands.append(band);
+    }
+    return tmpl;
+}
+
+void ReportDesigner::buildToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->addAction(tr("Open"), this, &ReportDesigner::openClicked);
+    bar->addAction(tr("Save"), this, &ReportDesigner::saveClicked);
+    bar->addAction(tr("Save As"), this, &ReportDesigner::saveAsClicked);
+    bar->addSeparator();
+    QAction *undo = m_undo->createUndoAction(this, tr("Undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = m_undo->createRedoAction(this, tr("Redo"));
+    redo->setShortcut(QKeySequence::Redo);
+    bar->addAction(undo);
+    bar->addAction(redo);
+    bar->addSeparator();
+    auto *bandButton = new QToolButton;
+    bandButton->setText(tr("Band"));
+    bandButton->setPopupMode(QToolButton::InstantPopup);
+    auto *bandMenu = new QMenu(bandButton);
+    for (const auto &[name, kind] : bandKinds())
+        bandMenu->addAction(name, this, [this, kind = kind] { addBand(kind); });
+    bandButton->setMenu(bandMenu);
+    bar->addWidget(bandButton);
+    const QList<std::pair<QString, ReportObject::Kind>> objects{
+        {tr("Text"), ReportObject::Kind::Text},       {tr("Line"), ReportObject::Kind::Line},
+        {tr("Rectangle"), ReportObject::Kind::Rectangle}, {tr("Picture"), ReportObject::Kind::Picture},
+        {tr("Bar code"), ReportObject::Kind::Barcode}, {tr("Check box"), ReportObject::Kind::CheckBox}};
+    for (const auto &[label, kind] : objects)
+        bar->addAction(label, this, [this, kind = kind] { addObject(kind); });
+    bar->addSeparator();
+    bar->addAction(tr("Page Setup"), this, &ReportDesigner::pageSetupClicked);
+    bar->addAction(tr("Preview"), this, &ReportDesigner::previewClicked);
+    layout()->setMenuBar(bar);
+}
+
+void ReportDesigner::setTemplate(const ReportTemplate &tmpl)
+{
+    m_tmpl = tmpl;
+    m_undo->clear();
+    m_canvas->setTemplate(&m_tmpl);
+    showSelection();
+}
+
+void ReportDesigner::setFieldNames(const QStringList &fieldNames)
+{
+    m_fieldNames = fieldNames;
+    m_tree->fill(m_fieldNames, m_functions);
+}
+
+void ReportDesigner::setScriptFunctions(const ScriptFunctionRegistry *functions)
+{
+    m_functions = functions;
+    m_tree->fill(m_fieldNames, m_functions);
+}
+
+void ReportDesigner::edit(const QString &label, const QString &mergeKey, const std::function<void(ReportTemplate &)> &change)
+{
+    const ReportTemplate before = m_tmpl;
+    change(m_tmpl);
+    if (m_tmpl == before)
+        return;
+    push(label, before, mergeKey);
+    m_canvas->refresh();
+}
+
+void ReportDesigner::push(const QString &label, const ReportTemplate &before, const QString &mergeKey)
+{
+    m_undo->push(new TemplateSnapshotCommand(label, before, m_tmpl, [this](const ReportTemplate &state) { restore(state); },
+                                             mergeKey));
+}
+
+void ReportDesigner::restore(const ReportTemplate &tmpl)
+{
+    m_tmpl = tmpl;
+    m_canvas->refresh();
+    showSelection();
+}
+
+void ReportDesigner::showSelection()
+{
+    m_properties->showSelection(&m_tmpl, m_canvas->selectedBand(), m_canvas->selectedObject());
+    m_properties->adjustSize();
+}
+
+void ReportDesigner::addBand(Band::Kind kind)
+{
+    QString prefix;
+    for (const auto &[name, k] : bandKinds()) {
+        if (k == kind)
+            prefix = name;
+    }
+    Band band;
+    band.kind = kind;
+    band.name = m_tmpl.uniqueName(prefix);
+    band.heightMm = kind == Band::Kind::MasterData ? 6 : 10;
+    if (kind == Band::Kind::GroupFooter) {
+        for (const Band *header : m_tmpl.bandsOf(Band::Kind::GroupHeader))
+            band.group = header->name;
+    }
+    qsizetype at = m_tmpl.bands.size();
+    for (qsizetype i = 0; i < m_tmpl.bands.size(); ++i) {
+        const int order = kindOrder(m_tmpl.bands.at(i).kind);
+        // Group footers close inner groups first, so a new footer goes above the existing ones.
+        if (order > kindOrder(kind) || (kind == Band::Kind::GroupFooter && order == kindOrder(kind))) {
+            at = i;
+            break;
+        }
+    }
+    edit(tr("Add band"), {}, [&](ReportTemplate &t) { t.bands.insert(at, band); });
+    m_canvas->select(static_cast<int>(at), -1);
+}
+
+void ReportDesigner::addObject(ReportObject::Kind kind)
+{
+    int band = m_canvas->selectedBand();
+    if (band < 0) {
+        for (int i = 0; i < m_tmpl.bands.size() && band < 0; ++i) {
+            if (m_tmpl.bands.at(i).kind == Band::Kind::MasterData)
+                band = i;
+        }
+    }
+    if (band < 0) {
+        warn(tr("Add a band first."));
+        return;
+    }
+    static const QHash<ReportObject::Kind, QString> kPrefixes{
+        {ReportObject::Kind::Text, QStringLiteral("Memo")},     {ReportObject::Kind::Line, QStringLiteral("Line")},
+        {ReportObject::Kind::Rectangle, QStringLiteral("Shape")}, {ReportObject::Kind::Picture, QStringLiteral("Picture")},
+        {ReportObject::Kind::Barcode, QStringLiteral("Barcode")}, {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")}};
+    ReportObject obj;
+    obj.kind = kind;
+    obj.name = m_tmpl.uniqueName(kPrefixes.value(kind));
+    switch (kind) {
+    case ReportObject::Kind::Line:
+        obj.widthMm = 50;
+        obj.heightMm = 0;
+        break;
+    case ReportObject::Kind::Barcode:
+        obj.widthMm = 50;
+        obj.heightMm = 15;
+        obj.text = QStringLiteral("123456");
+        break;
+    case ReportObject::Kind::CheckBox:
+        obj.widthMm = 5;
+        obj.heightMm = 5;
+        break;
+    case ReportObject::Kind::Picture:
+    case ReportObject::Kind::Rectangle:
+        obj.widthMm = 30;
+        obj.heightMm = std::min(20.0, m_tmpl.bands.at(band).heightMm);
+        break;
+    case ReportObject::Kind::Text:
+        break;
+    }
+    edit(tr("Add object"), {}, [&](ReportTemplate &t) { t.bands[band].objects.append(obj); });
+    m_canvas->select(band, static_cast<int>(m_tmpl.bands.at(band).objects.size()) - 1);
+}
+
+void ReportDesigner::applyPageSettings(const PageSettings &settings)
+{
+    edit(tr("Page setup"), {}, [&](ReportTemplate &t) { t.page = settings; });
+}
+
+void ReportDesigner::save()
+{
+    if (!m_save)
+        throw ReportError(tr("This template has no place to be saved; use Save As."));
+    const QByteArray stored = TemplateStorage::save(m_tmpl);
+    m_save(stored, m_tmpl);
+}
+
+void ReportDesigner::saveAs(const QString &path)
+{
+    TemplateStorage::saveToFile(m_tmpl, path);
+}
+
+void ReportDesigner::open(const QString &path)
+{
+    setTemplate(TemplateStorage::loadFromFile(path));
+}
+
+PreparedReport ReportDesigner::preparePreview() const
+{
+    std::unique_ptr<DataSource> data = m_data ? m_data() : nullptr;
+    if (!data)
+        throw ReportError(tr("There are no data to preview with."));
+    return ReportEngine(m_functions).prepare(m_tmpl, *data);
+}
+
+void ReportDesigner::saveClicked()
+{
+    try {
+        save();
+    } catch (const std::exception &e) {
+        warn(QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportDesigner::saveAsClicked()
+{
+    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), m_tmpl.name, tr("Report templates (*.fr4)"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".fr4"), Qt::CaseInsensitive))
+        path += QStringLiteral(".fr4");
+    try {
+        saveAs(path);
+    } catch (const ReportError &e) {
+        warn(e.message());
+    }
+}
+
+void ReportDesigner::openClicked()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Report templates (*.fr4)"));
+    if (path.isEmpty())
+        return;
+    try {
+        open(path);
+    } catch (const ReportError &e) {
+        warn(e.message());
+    }
+}
+
+void ReportDesigner::previewClicked()
+{
+    try {
+        PreviewWindow preview(preparePreview(), {}, this);
+        preview.exec();
+    } catch (const std::exception &e) {
+        warn(QString::fromUtf8(e.what()));
+    }
+}
+
+void ReportDesigner::pageSetupClicked()
+{
+    PageSetupDialog dialog(m_tmpl.page, this);
+    if (dialog.exec() == QDialog::Accepted)
+        applyPageSettings(dialog.settings());
+}
+
+void ReportDesigner::warn(const QString &message)
+{
+    QMessageBox::warning(this, windowTitle(), message);
+}
+
+} // namespace report
