@@ -39,8 +39,6 @@ public:
     QChar StartQuote() const { return m_token.StartQuote; }
     QChar EndQuote() const { return m_token.EndQuote; }
     bool TokenQuoted() const { return m_token.TokenQuoted; }
-    // Offset of the next character to be read.
-    qsizetype position() const { return m_pos; }
     // Whether the next character that is not a blank is "(".
     bool nextIsLParen() const;
 

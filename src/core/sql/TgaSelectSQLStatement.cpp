@@ -132,7 +132,7 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
         TokenNode *first = m_openParen->next;
         m_openParen = nullptr;
         if (t.isWord("SELECT"_L1)) {
-            m_child = startChild(first);
+            m_child = startChild();
             for (TokenNode *n = first; n != node; n = n->next)
                 m_child->track(n);
             m_child->addToken(node);
@@ -155,7 +155,7 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
     feedClause(node, depth, unmatched);
 }
 
-TgaSelectSQLStatement *TgaSelectSQLStatement::startChild(TokenNode *)
+TgaSelectSQLStatement *TgaSelectSQLStatement::startChild()
 {
     m_children.push_back(std::make_unique<TgaSelectSQLStatement>(m_tokens, m_quotes, this));
     return m_children.back().get();
@@ -211,8 +211,7 @@ void TgaSelectSQLStatement::changeState(TSelectStatementState to, TokenNode *key
     case sssHavingClause: m_clause = &m_having; break;
     case sssOrderBy: m_clause = &m_orderBy; break;
     case sssUnion:
-        m_children.push_back(std::make_unique<TgaSelectSQLStatement>(m_tokens, m_quotes, this));
-        m_union = m_children.back().get();
+        m_union = startChild();
         return;
     case sssNone:
     case sssStatementComplete: return;

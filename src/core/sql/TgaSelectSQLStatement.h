@@ -64,7 +64,7 @@ private:
     void complete(TokenNode *endNode);
     void insertPlaceholders(TSelectStatementState to, TokenNode *before);
     void feedClause(TokenNode *node, int depth, bool unmatched);
-    TgaSelectSQLStatement *startChild(TokenNode *first);
+    TgaSelectSQLStatement *startChild();
 
     TSelectStatementState m_state = sssNone;
     TgaSelectType m_selectType = sstSelectAll;
