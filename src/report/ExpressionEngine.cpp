@@ -3,6 +3,8 @@
 #include "report/ReportError.h"
 #include "report/ScriptBridge.h"
 
+#include <QDateTime>
+
 namespace report {
 
 namespace {
@@ -126,6 +128,12 @@ QJSValue ExpressionEngine::toScript(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
         return QJSValue(QJSValue::NullValue);
+    // Script dates are instants: a DATE becomes local midnight, a TIME stays text, so that
+    // neither moves with the time zone nor gains a made-up day.
+    if (value.typeId() == QMetaType::QDate)
+        return m_engine.toScriptValue(value.toDate().startOfDay());
+    if (value.typeId() == QMetaType::QTime)
+        return QJSValue(value.toTime().toString(QStringLiteral("HH:mm:ss")));
     return m_engine.toScriptValue(value);
 }
 

@@ -114,6 +114,7 @@ TEST(DisplayFormat, FormatsNumbersAndDates)
         {DisplayFormat{}, 0.5, QStringLiteral("0.5")},
         {DisplayFormat{}, QVariant(), QString()},
         {DisplayFormat{}, when, QStringLiteral("04.03.2026 07:05:00")},
+        {DisplayFormat{}, when.date().startOfDay(), QStringLiteral("04.03.2026")},
         {number, 1234567.891, QStringLiteral("1.234.567,89")},
         {number, -0.004, QStringLiteral("0,00")},
         {number, -1234.5, QStringLiteral("-1.234,50")},
@@ -151,7 +152,19 @@ TEST(ExpressionEngine, EvaluatesRowFieldsAndVariables)
         SCOPED_TRACE(c.expression.toStdString());
         EXPECT_EQ(engine.evaluate(c.expression, QStringLiteral("Memo1")).toString(), c.expected.toString());
     }
-    engine.setRow({QStringLiteral("06 XY 1"), 10, QVariant(), QStringLiteral("n")});
+    engine.setRow({QStringLiteral("06 XY 1"), QDate(2026, 12, 31), QTime(23, 59, 58), QStringLiteral("n")});
+    const struct {
+        QString expression;
+        QVariant expected;
+    } dated[] = {
+        {QStringLiteral("XSorgu.NET"), QDate(2026, 12, 31).startOfDay()},
+        {QStringLiteral("XSorgu.NET.getDate()"), 31},
+        {QStringLiteral("XSorgu.WHEN"), QStringLiteral("23:59:58")},
+    };
+    for (const auto &c : dated) {
+        SCOPED_TRACE(c.expression.toStdString());
+        EXPECT_EQ(engine.evaluate(c.expression, QStringLiteral("Memo1")).toString(), c.expected.toString());
+    }
     EXPECT_EQ(engine.evaluate(QStringLiteral("XSorgu.PLATE"), QStringLiteral("Memo1")), QStringLiteral("06 XY 1"));
 }
 
