@@ -2,6 +2,7 @@
 
 #include "core/sql/SqlParseError.h"
 
+#include <algorithm>
 #include <array>
 
 namespace core::sql {
@@ -100,22 +101,27 @@ QString TgaBasicSQLParser::joinedLines(const QString &text)
 {
     QString out;
     const qsizetype n = text.size();
-    out.reserve(n + n / 16 + 2);
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     qsizetype start = 0;
     if (!text.contains(QLatin1Char('\r'))) {
         // Lines that end in LF alone: the library's vectorised search finds them.
+        const bool open = n > 0 && s[n - 1] != u'\n';
+        out.resize(n + text.count(QLatin1Char('\n')) + (open ? 2 : 0));
+        char16_t *to = reinterpret_cast<char16_t *>(out.data());
         for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), start)) {
-            out += QStringView(s + start, lf - start);
-            out += QLatin1String("\r\n");
+            to = std::copy(s + start, s + lf, to);
+            *to++ = u'\r';
+            *to++ = u'\n';
             start = lf + 1;
         }
-        if (start < n) {
-            out += QStringView(s + start, n - start);
-            out += QLatin1String("\r\n");
+        if (open) {
+            to = std::copy(s + start, s + n, to);
+            *to++ = u'\r';
+            *to++ = u'\n';
         }
         return out;
     }
+    out.reserve(n + n / 16 + 2);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         if (c > u'\r' || (c != u'\r' && c != u'\n'))

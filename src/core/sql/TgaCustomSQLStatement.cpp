@@ -89,7 +89,8 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
 {
     TgaBasicSQLParser tokenizer;
     tokenizer.SymbolQuotes() = m_quotes;
-    tokenizer.setText(m_tokens.keepText(text));
+    m_tokens.keepText(text);
+    tokenizer.setText(text);
     std::vector<TokenNode> fresh;
     fresh.reserve(std::size_t(text.size()) / 2 + 2);
     for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {

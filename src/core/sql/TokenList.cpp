@@ -1,5 +1,7 @@
 #include "core/sql/TokenList.h"
 
+#include <algorithm>
+
 #include <type_traits>
 
 namespace core::sql {
@@ -43,7 +45,7 @@ void TokenList::unlink(TokenNode *first, TokenNode *last)
         m_last = before;
 }
 
-const QString &TokenList::keepText(const QString &text)
+QStringView TokenList::keepText(const QString &text)
 {
     return m_texts.emplace_back(text);
 }
@@ -61,13 +63,25 @@ QString TokenList::render(const TokenNode *first, const TokenNode *last)
     }
     out.resize(size);
     QChar *to = out.data();
+    // Neighbouring tokens of one text lie side by side in it: copy them as one run.
+    const QChar *runStart = nullptr;
+    const QChar *runEnd = nullptr;
+    auto flush = [&] {
+        to = std::copy(runStart, runEnd, to);
+    };
     for (const TokenNode *n = first;; n = n->next) {
-        const QChar *from = n->token.text.data();
-        for (qsizetype i = 0, size = n->token.text.size(); i < size; ++i)
-            *to++ = from[i];
+        const QStringView text = n->token.text;
+        if (text.data() != runEnd || !runEnd) {
+            if (runEnd)
+                flush();
+            runStart = text.data();
+        }
+        runEnd = text.data() + text.size();
         if (n == last || !n->next)
             break;
     }
+    if (runEnd)
+        flush();
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <new>
 #include <vector>
@@ -49,7 +48,8 @@ public:
     TokenNode *insertBefore(TokenNode *pos, const TgaSQLTokenObj &token, bool beforeParen = false);
     // Unlinks first..last (inclusive, in list order).
     void unlink(TokenNode *first, TokenNode *last);
-    const QString &keepText(const QString &text);
+    // Keeps the text alive for as long as the list; returns a view of its characters.
+    QStringView keepText(const QString &text);
 
     static QString render(const TokenNode *first, const TokenNode *last);
 
@@ -70,7 +70,8 @@ private:
     static constexpr std::size_t kChunkSize = 256;
     std::vector<std::unique_ptr<Slot[]>> m_chunks;
     std::size_t m_usedInChunk = kChunkSize;
-    std::deque<QString> m_texts;
+    // Tokens view the characters, which stay put when a QString object moves.
+    std::vector<QString> m_texts;
     TokenNode *m_first = nullptr;
     TokenNode *m_last = nullptr;
 };
