@@ -7,46 +7,38 @@
 
 namespace {
 
-struct NotationCase
+TEST(CharCodesToText, GivesTheCharacters)
 {
-    const char *spec;
-    std::u16string expected;
-};
-
-class CharCodesToTextTest : public ::testing::TestWithParam<NotationCase>
-{
-};
-
-TEST_P(CharCodesToTextTest, GivesTheCharacters)
-{
-    const NotationCase &c = GetParam();
-    EXPECT_EQ(core::CharCodesToText(QString::fromUtf8(c.spec)), QString::fromStdU16String(c.expected))
-        << c.spec;
+    const struct
+    {
+        const char *spec;
+        std::u16string expected;
+    } cases[] = {
+        {"#13+#10", u"\r\n"},
+        {"$02", u"\x02"},
+        {"ST+#44", u"ST,"},
+        {"#2+#3", u"\x02\x03"},
+        {"", u""},
+        // Empty elements add nothing: a leading plus, a blank between pluses.
+        {"+#13+#10", u"\r\n"},
+        {"#13+ +#10", u"\r\n"},
+        {"#13++#10+", u"\r\n"},
+        // Blanks and control characters around an element go; inner ones stay.
+        {"  S T \t+ #44 ", u"S T,"},
+        {"A\r\nB\rC\nD", u"ABCD"},
+        {"#43", u"+"},
+        {"#$1B+#0x41+#0X42", u"\x1b" u"AB"},
+        {"$0d+$0A", u"\r\n"},
+        {"# 65", u"A"},
+        // Only the low 16 bits of the code count.
+        {"#65601", u"A"},
+        {"#-1", u"\xffff"},
+        {"#233", u"\u00e9"},
+        {"abc#13", u"abc#13"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(core::CharCodesToText(QString::fromUtf8(c.spec)), QString::fromStdU16String(c.expected)) << c.spec;
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Notation, CharCodesToTextTest,
-    ::testing::Values(NotationCase{"#13+#10", u"\r\n"},
-                      NotationCase{"$02", u"\x02"},
-                      NotationCase{"ST+#44", u"ST,"},
-                      NotationCase{"#2+#3", u"\x02\x03"},
-                      NotationCase{"", u""},
-                      // Empty elements add nothing: a leading plus, a blank between pluses.
-                      NotationCase{"+#13+#10", u"\r\n"},
-                      NotationCase{"#13+ +#10", u"\r\n"},
-                      NotationCase{"#13++#10+", u"\r\n"},
-                      // Blanks and control characters around an element go; inner ones stay.
-                      NotationCase{"  S T \t+ #44 ", u"S T,"},
-                      NotationCase{"A\r\nB\rC\nD", u"ABCD"},
-                      NotationCase{"#43", u"+"},
-                      NotationCase{"#$1B+#0x41+#0X42", u"\x1b" u"AB"},
-                      NotationCase{"$0d+$0A", u"\r\n"},
-                      NotationCase{"# 65", u"A"},
-                      // Only the low 16 bits of the code count.
-                      NotationCase{"#65601", u"A"},
-                      NotationCase{"#-1", u"\xffff"},
-                      NotationCase{"#233", u"\u00e9"},
-                      NotationCase{"abc#13", u"abc#13"}));
 
 TEST(CharCodesToTextErrors, MalformedNumberRaisesTheIntegerError)
 {
