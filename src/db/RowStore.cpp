@@ -67,48 +67,85 @@ void RowStore::clear()
     m_bytesUsed = 0;
 }
 
-const char *RowStore::store(const QByteArray &packed)
+char *RowStore::reserve(size_t n)
 {
-    const size_t n = size_t(packed.size());
     if (m_chunkUsed + n > m_chunkSize) {
         m_chunkSize = qMax(kChunkBytes, n);
         m_chunks.push_back(std::make_unique<char[]>(m_chunkSize));
         m_chunkUsed = 0;
     }
     char *at = m_chunks.back().get() + m_chunkUsed;
-    std::memcpy(at, packed.constData(), n);
     m_chunkUsed += n;
     m_bytesUsed += qint64(n);
     return at;
 }
 
+void RowStore::giveBack(size_t n)
+{
+    m_chunkUsed -= n;
+    m_bytesUsed -= qint64(n);
+}
+
+const char *RowStore::store(const QByteArray &packed)
+{
+    char *at = reserve(size_t(packed.size()));
+    std::memcpy(at, packed.constData(), size_t(packed.size()));
+    return at;
+}
+
 void RowStore::appendFetched(const XSQLVAR *vars)
 {
-    QByteArray &out = m_scratch;
-    out.fill('\0', m_bitmapBytes);
-    for (size_t i = 0; i < m_columns.size(); ++i) {
+    // Size the row first, then write it straight into the chunk: this runs once per
+    // fetched row and must cost little next to the fetch itself.
+    const size_t columns = m_columns.size();
+    size_t size = size_t(m_bitmapBytes);
+    for (size_t i = 0; i < columns; ++i) {
+        const XSQLVAR &var = vars[i];
+        if (*var.sqlind < 0)
+            continue;
+        const int fixed = m_fixedSize[i];
+        if (fixed > 0)
+            size += size_t(fixed);
+        else if (fixed < 0)
+            size += 1 + sizeof(ISC_QUAD);
+        else if (m_columns[i].sqlType == SQL_VARYING)
+            size += 2 + loadLength(var.sqldata);
+        else
+            size += 2 + size_t(var.sqllen);
+    }
+    char *const row = reserve(size);
+    std::memset(row, 0, size_t(m_bitmapBytes));
+    char *p = row + m_bitmapBytes;
+    for (size_t i = 0; i < columns; ++i) {
         const XSQLVAR &var = vars[i];
         if (*var.sqlind < 0) {
-            out[int(i / 8)] = char(out[int(i / 8)] | (1 << (i % 8)));
+            row[i / 8] = char(row[i / 8] | (1 << (i % 8)));
             continue;
         }
         const int fixed = m_fixedSize[i];
         if (fixed > 0) {
-            out.append(var.sqldata, fixed);
+            std::memcpy(p, var.sqldata, size_t(fixed));
+            p += fixed;
         } else if (fixed < 0) {
-            out.append(kBlobId);
-            out.append(var.sqldata, sizeof(ISC_QUAD));
+            *p++ = kBlobId;
+            std::memcpy(p, var.sqldata, sizeof(ISC_QUAD));
+            p += sizeof(ISC_QUAD);
         } else if (m_columns[i].sqlType == SQL_VARYING) {
-            out.append(var.sqldata, 2 + loadLength(var.sqldata));
+            const size_t n = 2 + loadLength(var.sqldata);
+            std::memcpy(p, var.sqldata, n);
+            p += n;
         } else {
             quint16 n = quint16(var.sqllen);
             while (n > 0 && var.sqldata[n - 1] == ' ')
                 --n;
-            put(out, n);
-            out.append(var.sqldata, n);
+            std::memcpy(p, &n, 2);
+            std::memcpy(p + 2, var.sqldata, n);
+            p += 2 + n;
         }
     }
-    m_rows.push_back(store(out));
+    // CHAR values lost their padding: give back what was reserved for it.
+    giveBack(size - size_t(p - row));
+    m_rows.push_back(row);
 }
 
 QByteArray RowStore::pack(const QVector<QVariant> &values) const

@@ -40,6 +40,8 @@ public:
     qint64 bytesUsed() const { return m_bytesUsed; }
 
 private:
+    char *reserve(size_t n);
+    void giveBack(size_t n);
     const char *store(const QByteArray &packed);
     QByteArray pack(const QVector<QVariant> &values) const;
     const char *seek(const char *row, int column) const;
@@ -53,7 +55,6 @@ private:
     size_t m_chunkUsed = 0;
     size_t m_chunkSize = 0;
     qint64 m_bytesUsed = 0;
-    QByteArray m_scratch;
 };
 
 } // namespace db

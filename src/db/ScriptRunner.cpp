@@ -34,8 +34,9 @@ QStringList ScriptRunner::split(const QString &script)
     };
     for (core::sql::TSQLToken kind = parser.NextToken(); kind != core::sql::stEnd; kind = parser.NextToken()) {
         const QStringView token = parser.currentToken().text;
+        const qsizetype offset = token.constData() - parser.text().constData();
         if (kind == core::sql::stOther && token == terminator.left(1)
-            && script.mid(parser.position() - 1, terminator.size()) == terminator) {
+            && parser.text().mid(offset, terminator.size()) == terminator) {
             for (qsizetype i = 1; i < terminator.size(); ++i)
                 parser.NextToken();
             flush();
