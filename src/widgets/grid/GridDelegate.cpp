@@ -1,0 +1,212 @@
+#include "widgets/grid/GridDelegate.h"
+
+#include "widgets/grid/ButtonEdit.h"
+#include "widgets/grid/CalcEdit.h"
+#include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimeEdit>
+
+namespace widgets {
+
+using Kind = GridColumn::EditorKind;
+
+GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+GridColumn *GridDelegate::columnOf(const QModelIndex &index) const
+{
+    return m_model->column(index.column());
+}
+
+QList<QRect> GridDelegate::buttonRects(const QRect &cell, const GridColumn *column) const
+{
+    QList<QRect> rects;
+    if (!column)
+        return rects;
+    const QFontMetrics metrics(QApplication::font());
+    int right = cell.right();
+    const auto buttons = column->buttons();
+    for (int i = buttons.size() - 1; i >= 0; --i) {
+        const int width = qMax(18, metrics.horizontalAdvance(buttons[i].text()) + 10);
+        rects.prepend(QRect(right - width + 1, cell.top(), width, cell.height()));
+        right -= width;
+    }
+    return rects;
+}
+
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    GridColumn *column = columnOf(index);
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (m_background && !(opt.state & QStyle::State_Selected)) {
+        const QBrush brush = m_background(index);
+        if (brush.style() != Qt::NoBrush)
+            opt.backgroundBrush = brush;
+    }
+    const QList<QRect> buttons = buttonRects(opt.rect, column);
+    if (!buttons.isEmpty())
+        opt.rect.setRight(buttons.first().left() - 1);
+    if (column && column->editorKind() == Kind::CheckBox) {
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        QStyleOptionButton check;
+        check.rect = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &check, opt.widget);
+        check.rect.moveCenter(opt.rect.center());
+        check.state = QStyle::State_Enabled
+            | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, opt.widget);
+    } else {
+        QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    }
+    const auto defs = column ? column->buttons() : QList<GridColumn::Button>();
+    for (int i = 0; i < buttons.size(); ++i) {
+        QStyleOptionButton button;
+        button.rect = buttons[i].adjusted(0, 1, -1, -1);
+        button.text = defs[i].text();
+        button.icon = defs[i].icon;
+        button.iconSize = QSize(14, 14);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter, opt.widget);
+    }
+}
+
+QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    GridColumn *column = columnOf(index);
+    if (!column || column->isReadOnly())
+        return nullptr;
+    switch (column->editorKind()) {
+    case Kind::CheckBox:
+    case Kind::Label:
+        return nullptr;
+    case Kind::Calc:
+        return new CalcEdit(parent);
+    case Kind::Date: {
+        auto *edit = new QDateEdit(parent);
+        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        edit->setCalendarPopup(true);
+        return edit;
+    }
+    case Kind::Time: {
+        auto *edit = new QTimeEdit(parent);
+        edit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+        return edit;
+    }
+    case Kind::ComboBox: {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(column->itemsEditable());
+        combo->addItems(column->items());
+        return combo;
+    }
+    case Kind::ImageCombo: {
+        auto *combo = new QComboBox(parent);
+        for (const auto &item : column->imageItems())
+            combo->addItem(item.icon, item.text, item.value);
+        return combo;
+    }
+    case Kind::ButtonEdit: {
+        auto *edit = new ButtonEdit(column->buttons(), column->buttonKey(), parent);
+        connect(edit, &ButtonEdit::buttonClicked, this, [this, index = QPersistentModelIndex(index)](int button) {
+            emit const_cast<GridDelegate *>(this)->buttonClicked(index, button);
+        });
+        return edit;
+    }
+    case Kind::Text:
+        break;
+    }
+    return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    if (auto *calc = qobject_cast<CalcEdit *>(editor))
+        calc->setValue(value);
+    else if (auto *date = qobject_cast<QDateEdit *>(editor))
+        date->setDate(value.toDate().isValid() ? value.toDate() : QDate::currentDate());
+    else if (auto *time = qobject_cast<QTimeEdit *>(editor))
+        time->setTime(value.toTime());
+    else if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
+        buttons->lineEdit()->setText(value.toString());
+    else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const int at = combo->findData(value);
+        const int byText = combo->findText(value.toString());
+        if (at >= 0 && columnOf(index)->editorKind() == Kind::ImageCombo)
+            combo->setCurrentIndex(at);
+        else if (byText >= 0)
+            combo->setCurrentIndex(byText);
+        else if (combo->isEditable())
+            combo->setEditText(value.toString());
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setText(value.toString());
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    QVariant value;
+    if (auto *calc = qobject_cast<CalcEdit *>(editor))
+        value = calc->value();
+    else if (auto *date = qobject_cast<QDateEdit *>(editor))
+        value = date->date();
+    else if (auto *time = qobject_cast<QTimeEdit *>(editor))
+        value = time->time();
+    else if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
+        value = buttons->lineEdit()->text();
+    else if (auto *combo = qobject_cast<QComboBox *>(editor))
+        value = columnOf(index)->editorKind() == Kind::ImageCombo ? combo->currentData() : QVariant(combo->currentText());
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        value = line->text();
+    else
+        return QStyledItemDelegate::setModelData(editor, model, index);
+    if (index.data(Qt::EditRole) == value)
+        return;
+    model->setData(index, value, Qt::EditRole);
+}
+
+void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                               const QModelIndex &index)
+{
+    GridColumn *column = columnOf(index);
+    if (!column || m_model->isGroupRow(index))
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+        const QList<QRect> rects = buttonRects(option.rect, column);
+        for (int i = 0; i < rects.size(); ++i) {
+            if (rects[i].contains(pos)) {
+                emit buttonClicked(index, i);
+                return true;
+            }
+        }
+    }
+    if (column->editorKind() != Kind::CheckBox || column->isReadOnly())
+        return false;
+    const bool click = event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+    if (!click && !space)
+        return event->type() == QEvent::MouseButtonDblClick;
+    if (!(model->flags(index) & Qt::ItemIsEditable))
+        return true;
+    const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    return true;
+}
+
+} // namespace widgets

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QHeaderView>
+#include <QList>
+#include <QSet>
+
+class QLineEdit;
+
+namespace widgets {
+
+class GridModel;
+
+// The column header of a table view. Above the captions it may draw bands; below them
+// it holds the filter row and the new-item row, so both stay in place while the rows
+// scroll. Each caption may carry a filter drop-down arrow.
+class GridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    enum class NewRowStart { OnFocus, OnTyping };
+
+    explicit GridHeader(QWidget *parent = nullptr);
+
+    void setGridModel(GridModel *model) { m_gridModel = model; }
+
+    void setBands(const QStringList &captions);
+    QStringList bands() const { return m_bands; }
+    void setBandsVisible(bool on);
+
+    // Captions wrap and the header grows to fit them, instead of ending with an ellipsis.
+    void setAutoHeight(bool on);
+    bool autoHeight() const { return m_autoHeight; }
+
+    void setFilterArrows(bool on);
+    void setFilteredColumns(const QSet<int> &columns);
+
+    void setFilterRowVisible(bool on);
+    bool filterRowVisible() const { return m_filterRow; }
+    void setFilterRowPrompt(const QString &prompt);
+    QString filterRowPrompt() const { return m_filterPrompt; }
+    QLineEdit *filterEditor(int logicalIndex);
+    void setFilterRowText(int logicalIndex, const QString &text);
+
+    void setNewRowVisible(bool on);
+    bool newRowVisible() const { return m_newRow; }
+    void setNewRowPrompt(const QString &prompt);
+    void setNewRowStart(NewRowStart start) { m_newRowStart = start; }
+    QLineEdit *newRowEditor() const { return m_newRowEdit; }
+
+    QRect filterArrowRect(int logicalIndex) const;
+    QSize sizeHint() const override;
+
+signals:
+    void filterRowEdited(int logicalIndex, const QString &text);
+    void filterButtonClicked(int logicalIndex, const QPoint &globalPos);
+    // The user focused or typed into the new-item row; typed holds what was typed.
+    void newRowRequested(const QString &typed);
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int bandHeight() const;
+    int captionHeight() const;
+    int rowHeight() const;
+    bool inCaptions(const QPoint &pos) const;
+    void layoutRows();
+    void relayout();
+
+    GridModel *m_gridModel = nullptr;
+    QStringList m_bands;
+    bool m_bandsVisible = false;
+    bool m_autoHeight = false;
+    bool m_filterArrows = false;
+    QSet<int> m_filtered;
+    bool m_filterRow = false;
+    QString m_filterPrompt;
+    QList<QLineEdit *> m_filterEdits;
+    bool m_newRow = false;
+    QLineEdit *m_newRowEdit = nullptr;
+    NewRowStart m_newRowStart = NewRowStart::OnTyping;
+};
+
+} // namespace widgets

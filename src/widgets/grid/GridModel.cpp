@@ -1,0 +1,583 @@
+#include "widgets/grid/GridModel.h"
+
+#include "core/filter/FilterMatcher.h"
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace widgets {
+
+namespace {
+
+constexpr quintptr kRowFlag = quintptr(1) << (sizeof(quintptr) * 8 - 2);
+
+bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+// Nulls first, then by value.
+int compareValues(const QVariant &a, const QVariant &b)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : na ? -1 : 1;
+    if (a.typeId() == QMetaType::QString && b.typeId() == QMetaType::QString)
+        return a.toString().compare(b.toString(), Qt::CaseInsensitive);
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    if (order == QPartialOrdering::Equivalent)
+        return 0;
+    return a.toString().compare(b.toString());
+}
+
+QString groupKey(const QVariant &v)
+{
+    return isNull(v) ? QStringLiteral("\x01") : v.toString();
+}
+
+} // namespace
+
+GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent)
+{
+    m_nodes.emplace_back();
+}
+
+void GridModel::setSource(db::DataSetModel *source)
+{
+    if (m_source)
+        disconnect(m_source, nullptr, this, nullptr);
+    m_source = source;
+    if (source) {
+        connect(source, &QAbstractItemModel::modelReset, this, &GridModel::rebuild);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &GridModel::sourceRowsInserted);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &GridModel::sourceRowsRemoved);
+        connect(source, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
+    }
+    rebuild();
+}
+
+db::DataSet *GridModel::dataSet() const
+{
+    return m_source ? &m_source->dataSet() : nullptr;
+}
+
+void GridModel::setColumns(const QList<GridColumn *> &columns)
+{
+    for (GridColumn *column : std::as_const(m_columns))
+        disconnect(column, nullptr, this, nullptr);
+    beginResetModel();
+    m_columns = columns;
+    m_grouping.clear();
+    m_sortOrder.clear();
+    build();
+    endResetModel();
+    for (int i = 0; i < m_columns.size(); ++i) {
+        connect(m_columns[i], &GridColumn::changed, this, [this, column = m_columns[i]] {
+            const int c = m_columns.indexOf(column);
+            if (c >= 0)
+                emit headerDataChanged(Qt::Horizontal, c, c);
+        });
+    }
+}
+
+int GridModel::columnOfField(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i]->fieldName().compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int GridModel::fieldOf(int column) const
+{
+    return column >= 0 && size_t(column) < m_fields.size() ? m_fields[size_t(column)] : -1;
+}
+
+void GridModel::setGrouping(const QList<int> &columns)
+{
+    m_grouping = columns;
+    rebuild();
+}
+
+void GridModel::setSortOrder(const QList<QPair<int, Qt::SortOrder>> &order)
+{
+    m_sortOrder = order;
+    rebuild();
+}
+
+void GridModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0)
+        setSortOrder({});
+    else
+        setSortOrder({{column, order}});
+}
+
+void GridModel::setFilter(const core::filter::FilterCriteria &filter)
+{
+    m_filter = filter;
+    rebuild();
+}
+
+bool GridModel::passThrough() const
+{
+    return m_grouping.isEmpty() && m_sortOrder.isEmpty() && m_filter.isEmpty();
+}
+
+void GridModel::rebuild()
+{
+    beginResetModel();
+    build();
+    endResetModel();
+}
+
+void GridModel::resolveFields()
+{
+    m_fields.assign(size_t(m_columns.size()), -1);
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    for (int i = 0; i < m_columns.size(); ++i)
+        m_fields[size_t(i)] = ds->fieldIndex(m_columns[i]->fieldName());
+}
+
+void GridModel::build()
+{
+    m_nodes.assign(1, Node());
+    m_rowNode.clear();
+    m_rowPos.clear();
+    m_passRows = 0;
+    resolveFields();
+    db::DataSet *ds = dataSet();
+    if (!ds || !ds->isActive())
+        return;
+    if (passThrough()) {
+        m_passRows = m_source->rowCount();
+        return;
+    }
+    m_rebuilding = true;
+    ds->fetchAll();
+    m_rebuilding = false;
+    const int count = m_source->rowCount();
+
+    std::vector<int> rows;
+    rows.reserve(size_t(count));
+    const core::filter::FilterMatcher matcher(m_filter, [ds](const QString &name) { return ds->fieldIndex(name); });
+    const int editing = ds->isEditing() ? ds->recNo() : -1;
+    for (int r = 0; r < count; ++r) {
+        if (r == m_pinnedRow || r == editing || matcher.matches([ds, r](int f) { return ds->valueAt(r, f); }))
+            rows.push_back(r);
+    }
+    m_pinnedRow = -1;
+
+    if (!m_sortOrder.isEmpty()) {
+        std::vector<std::vector<QVariant>> keys;
+        std::vector<bool> descending;
+        for (const auto &[column, order] : std::as_const(m_sortOrder)) {
+            const int field = fieldOf(column);
+            if (field < 0)
+                continue;
+            std::vector<QVariant> k(static_cast<size_t>(count));
+            for (int r : rows)
+                k[size_t(r)] = ds->valueAt(r, field);
+            keys.push_back(std::move(k));
+            descending.push_back(order == Qt::DescendingOrder);
+        }
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                const int c = compareValues(keys[i][size_t(a)], keys[i][size_t(b)]);
+                if (c != 0)
+                    return descending[i] ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+
+    buildGroups(0, std::move(rows), 0);
+
+    m_rowNode.assign(size_t(count), -1);
+    m_rowPos.assign(size_t(count), -1);
+    for (size_t n = 0; n < m_nodes.size(); ++n) {
+        const auto &nodeRows = m_nodes[n].rows;
+        for (size_t i = 0; i < nodeRows.size(); ++i) {
+            m_rowNode[size_t(nodeRows[i])] = int(n);
+            m_rowPos[size_t(nodeRows[i])] = int(i);
+        }
+    }
+}
+
+void GridModel::buildGroups(int nodeIndex, std::vector<int> rows, int level)
+{
+    const int field = level < m_grouping.size() ? fieldOf(m_grouping[level]) : -1;
+    if (level >= m_grouping.size() || field < 0) {
+        if (level < m_grouping.size())
+            return buildGroups(nodeIndex, std::move(rows), level + 1);
+        m_nodes[size_t(nodeIndex)].rows = std::move(rows);
+        return;
+    }
+    db::DataSet *ds = dataSet();
+    QHash<QString, int> bucketOf;
+    std::vector<std::vector<int>> buckets;
+    std::vector<QVariant> values;
+    for (int r : rows) {
+        const QVariant v = ds->valueAt(r, field);
+        auto it = bucketOf.find(groupKey(v));
+        if (it == bucketOf.end()) {
+            it = bucketOf.insert(groupKey(v), int(buckets.size()));
+            buckets.emplace_back();
+            values.push_back(v);
+        }
+        buckets[size_t(*it)].push_back(r);
+    }
+    std::vector<int> order(buckets.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    bool descending = false;
+    for (const auto &[column, sortOrder] : std::as_const(m_sortOrder)) {
+        if (column == m_grouping[level])
+            descending = sortOrder == Qt::DescendingOrder;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int c = compareValues(values[size_t(a)], values[size_t(b)]);
+        return descending ? c > 0 : c < 0;
+    });
+    for (size_t i = 0; i < order.size(); ++i) {
+        Node node;
+        node.parent = nodeIndex;
+        node.rowInParent = int(i);
+        node.level = level;
+        node.value = values[size_t(order[i])];
+        const int child = int(m_nodes.size());
+        m_nodes.push_back(std::move(node));
+        m_nodes[size_t(nodeIndex)].groups.push_back(child);
+        buildGroups(child, std::move(buckets[size_t(order[i])]), level + 1);
+    }
+}
+
+const GridModel::Node *GridModel::nodeOf(const QModelIndex &parent) const
+{
+    const int n = nodeIndexOf(parent);
+    return n < 0 ? nullptr : &m_nodes[size_t(n)];
+}
+
+int GridModel::nodeIndexOf(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return 0;
+    const quintptr id = parent.internalId();
+    if (id & kRowFlag)
+        return -1;
+    return int(id);
+}
+
+bool GridModel::isGroupRow(const QModelIndex &index) const
+{
+    return index.isValid() && !(index.internalId() & kRowFlag);
+}
+
+int GridModel::sourceRow(const QModelIndex &index) const
+{
+    if (!index.isValid() || !(index.internalId() & kRowFlag))
+        return -1;
+    const int node = int(index.internalId() & ~kRowFlag);
+    if (node == 0 && passThrough())
+        return index.row() < m_passRows ? index.row() : -1;
+    const auto &rows = m_nodes[size_t(node)].rows;
+    return index.row() < int(rows.size()) ? rows[size_t(index.row())] : -1;
+}
+
+QModelIndex GridModel::indexOfSourceRow(int sourceRow, int column) const
+{
+    if (sourceRow < 0)
+        return {};
+    if (passThrough())
+        return sourceRow < m_passRows ? createIndex(sourceRow, column, kRowFlag) : QModelIndex();
+    if (size_t(sourceRow) >= m_rowNode.size() || m_rowNode[size_t(sourceRow)] < 0)
+        return {};
+    return createIndex(m_rowPos[size_t(sourceRow)], column, quintptr(m_rowNode[size_t(sourceRow)]) | kRowFlag);
+}
+
+QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (row < 0 || column < 0 || column >= columnCount())
+        return {};
+    const int n = nodeIndexOf(parent);
+    if (n < 0 || (parent.isValid() && parent.column() != 0))
+        return {};
+    const Node &node = m_nodes[size_t(n)];
+    if (!node.groups.empty())
+        return row < int(node.groups.size()) ? createIndex(row, column, quintptr(node.groups[size_t(row)])) : QModelIndex();
+    if (row >= rowCount(parent))
+        return {};
+    return createIndex(row, column, quintptr(n) | kRowFlag);
+}
+
+QModelIndex GridModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid())
+        return {};
+    const quintptr id = child.internalId();
+    const int node = (id & kRowFlag) ? int(id & ~kRowFlag) : m_nodes[size_t(id)].parent;
+    if (node == 0)
+        return {};
+    return createIndex(m_nodes[size_t(node)].rowInParent, 0, quintptr(node));
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const int n = nodeIndexOf(parent);
+    if (n < 0)
+        return 0;
+    if (n == 0 && passThrough())
+        return m_passRows;
+    const Node &node = m_nodes[size_t(n)];
+    return int(node.groups.empty() ? node.rows.size() : node.groups.size());
+}
+
+int GridModel::columnCount(const QModelIndex &) const
+{
+    return int(m_columns.size());
+}
+
+bool GridModel::hasChildren(const QModelIndex &parent) const
+{
+    return rowCount(parent) > 0;
+}
+
+QVariant GridModel::sourceValue(int sourceRow, int column) const
+{
+    const int field = fieldOf(column);
+    if (field < 0 || sourceRow < 0)
+        return {};
+    return m_source->dataSet().valueAt(sourceRow, field);
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    GridColumn *col = m_columns.value(index.column());
+    if (isGroupRow(index)) {
+        const Node &node = m_nodes[size_t(index.internalId())];
+        switch (role) {
+        case GroupRowRole: return true;
+        case GroupLevelRole: return node.level;
+        case Qt::DisplayRole: {
+            if (index.column() != 0)
+                return {};
+            GridColumn *groupColumn = m_columns.value(m_grouping.value(node.level));
+            const QString value = groupColumn ? groupColumn->displayText(node.value) : node.value.toString();
+            return groupColumn ? groupColumn->caption() + QStringLiteral(" : ") + value : value;
+        }
+        case Qt::EditRole: return node.value;
+        default: return {};
+        }
+    }
+    const int row = sourceRow(index);
+    if (row < 0 || !col)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return col->displayText(sourceValue(row, index.column()));
+    case Qt::EditRole: return sourceValue(row, index.column());
+    case Qt::CheckStateRole:
+        if (col->editorKind() != GridColumn::EditorKind::CheckBox)
+            return {};
+        return sourceValue(row, index.column()).toString() == col->checkedValue().toString() ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+        if (col->editorKind() == GridColumn::EditorKind::ImageCombo) {
+            const QString value = sourceValue(row, index.column()).toString();
+            for (const auto &item : col->imageItems()) {
+                if (item.value.toString() == value)
+                    return item.icon;
+            }
+        }
+        return {};
+    case Qt::TextAlignmentRole: return int(col->alignment());
+    case GroupRowRole: return false;
+    case SourceRowRole: return row;
+    case ColumnRole: return index.column();
+    default: return {};
+    }
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    const int row = sourceRow(index);
+    const int field = fieldOf(index.column());
+    GridColumn *col = m_columns.value(index.column());
+    if (row < 0 || field < 0 || !col || col->isReadOnly())
+        return false;
+    QVariant stored = value;
+    if (role == Qt::CheckStateRole)
+        stored = value.toInt() == Qt::Checked ? col->checkedValue() : col->uncheckedValue();
+    else if (role != Qt::EditRole)
+        return false;
+    return m_source->setData(m_source->index(row, field), stored, Qt::EditRole);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns[section]->caption();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isGroupRow(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    const int row = sourceRow(index);
+    const int field = fieldOf(index.column());
+    GridColumn *col = m_columns.value(index.column());
+    if (row >= 0 && field >= 0 && col && !col->isReadOnly()
+        && (m_source->flags(m_source->index(row, field)) & Qt::ItemIsEditable))
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+bool GridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && passThrough() && m_source && m_source->canFetchMore({});
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_source->fetchMore({});
+}
+
+void GridModel::sourceRowsInserted(const QModelIndex &, int first, int last)
+{
+    if (m_rebuilding)
+        return;
+    if (passThrough()) {
+        beginInsertRows({}, first, last);
+        m_passRows += last - first + 1;
+        endInsertRows();
+        return;
+    }
+    m_pinnedRow = first;
+    rebuild();
+}
+
+void GridModel::sourceRowsRemoved(const QModelIndex &, int first, int last)
+{
+    if (passThrough()) {
+        beginRemoveRows({}, first, last);
+        m_passRows -= last - first + 1;
+        endRemoveRows();
+        return;
+    }
+    rebuild();
+}
+
+void GridModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (m_columns.isEmpty())
+        return;
+    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
+        const QModelIndex first = indexOfSourceRow(r, 0);
+        if (first.isValid())
+            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    }
+}
+
+void GridModel::collectRows(int nodeIndex, std::vector<int> &out) const
+{
+    const Node &node = m_nodes[size_t(nodeIndex)];
+    out.insert(out.end(), node.rows.begin(), node.rows.end());
+    for (int child : node.groups)
+        collectRows(child, out);
+}
+
+std::vector<int> GridModel::sourceRowsInOrder() const
+{
+    std::vector<int> rows;
+    if (passThrough()) {
+        rows.resize(size_t(m_passRows));
+        for (int i = 0; i < m_passRows; ++i)
+            rows[size_t(i)] = i;
+    } else {
+        collectRows(0, rows);
+    }
+    return rows;
+}
+
+int GridModel::dataRowCount(const QModelIndex &group) const
+{
+    if (!group.isValid() && passThrough())
+        return m_passRows;
+    const int n = nodeIndexOf(group);
+    if (n < 0)
+        return 0;
+    std::vector<int> rows;
+    collectRows(n, rows);
+    return int(rows.size());
+}
+
+QVariant GridModel::summary(int column, GridColumn::SummaryKind kind, const QModelIndex &group) const
+{
+    if (kind == GridColumn::SummaryKind::None || fieldOf(column) < 0)
+        return {};
+    std::vector<int> rows;
+    if (!group.isValid())
+        rows = sourceRowsInOrder();
+    else if (isGroupRow(group))
+        collectRows(int(group.internalId()), rows);
+    if (kind == GridColumn::SummaryKind::Count)
+        return int(rows.size());
+    double sum = 0;
+    int count = 0;
+    QVariant best;
+    for (int r : rows) {
+        const QVariant v = sourceValue(r, column);
+        if (isNull(v))
+            continue;
+        ++count;
+        sum += v.toDouble();
+        if (isNull(best) || (kind == GridColumn::SummaryKind::Min && compareValues(v, best) < 0)
+            || (kind == GridColumn::SummaryKind::Max && compareValues(v, best) > 0))
+            best = v;
+    }
+    switch (kind) {
+    case GridColumn::SummaryKind::Sum: return sum;
+    case GridColumn::SummaryKind::Average: return count ? QVariant(sum / count) : QVariant();
+    default: return best;
+    }
+}
+
+QVariantList GridModel::distinctValues(int column, int limit) const
+{
+    const int field = fieldOf(column);
+    db::DataSet *ds = dataSet();
+    if (field < 0 || !ds)
+        return {};
+    ds->fetchAll();
+    QHash<QString, QVariant> seen;
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        const QVariant v = ds->valueAt(r, field);
+        if (!isNull(v))
+            seen.insert(v.toString(), v);
+    }
+    QVariantList values = seen.values();
+    std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) { return compareValues(a, b) < 0; });
+    if (limit >= 0 && values.size() > limit)
+        values.resize(limit);
+    return values;
+}
+
+} // namespace widgets
