@@ -2,6 +2,8 @@
 
 #include "core/sql/SqlParseError.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <array>
 
@@ -105,10 +107,13 @@ QString TgaBasicSQLParser::joinedLines(const QString &text)
     qsizetype start = 0;
     if (!text.contains(QLatin1Char('\r'))) {
         // Lines that end in LF alone: the library's vectorised search finds them.
+        QVarLengthArray<qsizetype, 256> breaks;
+        for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), lf + 1))
+            breaks.append(lf);
         const bool open = n > 0 && s[n - 1] != u'\n';
-        out.resize(n + text.count(QLatin1Char('\n')) + (open ? 2 : 0));
+        out.resize(n + breaks.size() + (open ? 2 : 0));
         char16_t *to = reinterpret_cast<char16_t *>(out.data());
-        for (qsizetype lf = text.indexOf(QLatin1Char('\n')); lf >= 0; lf = text.indexOf(QLatin1Char('\n'), start)) {
+        for (const qsizetype lf : breaks) {
             to = std::copy(s + start, s + lf, to);
             *to++ = u'\r';
             *to++ = u'\n';
