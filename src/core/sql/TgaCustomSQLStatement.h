@@ -53,7 +53,9 @@ public:
 
     void addTable(TgaSQLTable *table);
     // Replaces the part's tokens by the tokens of `text`, parsed as that part; a blank is
-    // appended when the text does not end in one. Nothing changes if parsing fails.
+    // appended when the text does not end in one. If parsing fails the statement's tokens
+    // stay as they were. A blank also sets the new text off from a word right before it,
+    // which would otherwise run into it ("FROM T;" gains "WHERE" before the ";").
     void replacePartText(TgaSQLStatementPart &part, const QString &text);
     // The value with `prefix` (lower case) put in front, unless it already starts with
     // it in any case or is blank.
