@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -194,26 +195,36 @@ int main(int argc, char *argv[])
     // Warm the page cache once so that neither side pays for the first read.
     qint64 rawBytes = 0;
     plainFetch(tr, &rawBytes);
+    // Alternate the two sides and keep each one's best round, so that a busy machine
+    // weighs on both alike.
+    constexpr int kRounds = 3;
+    double plain = 1e300, dataSet = 1e300, firstRow = 1e300, readKeys = 1e300;
+    qint64 plainRows = 0, checksum = 0, rowBytes = 0;
+    int dataSetRows = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        t.restart();
+        plainRows = plainFetch(tr, &rawBytes);
+        plain = std::min(plain, seconds(t));
 
-    t.restart();
-    const qint64 plainRows = plainFetch(tr, &rawBytes);
-    const double plain = seconds(t);
+        db::DataSet ds(tr);
+        ds.setSelectSql(QString::fromLatin1(kSelect));
+        t.restart();
+        ds.open();
+        firstRow = std::min(firstRow, seconds(t));
+        ds.fetchAll();
+        dataSet = std::min(dataSet, seconds(t));
+        const int keyField = ds.fieldIndex(QStringLiteral("MAL02_KEY"));
+        checksum = 0;
+        t.restart();
+        for (int row = 0; row < ds.recordCount(); ++row)
+            checksum += ds.valueAt(row, keyField).toLongLong();
+        readKeys = std::min(readKeys, seconds(t));
+        dataSetRows = ds.recordCount();
+        rowBytes = ds.rowBytes();
+    }
+    tr.commit();
 
-    db::DataSet ds(tr);
-    ds.setSelectSql(QString::fromLatin1(kSelect));
-    t.restart();
-    ds.open();
-    const double firstRow = seconds(t);
-    ds.fetchAll();
-    const double dataSet = seconds(t);
-    qint64 checksum = 0;
-    t.restart();
-    const int keyField = ds.fieldIndex(QStringLiteral("MAL02_KEY"));
-    for (int row = 0; row < ds.recordCount(); ++row)
-        checksum += ds.valueAt(row, keyField).toLongLong();
-    const double readKeys = seconds(t);
-
-    std::printf("\nopen and fetch %lld rows\n", static_cast<long long>(plainRows));
+    std::printf("\nopen and fetch %lld rows (best of %d rounds each)\n", static_cast<long long>(plainRows), kRounds);
     std::printf("  plain client API fetch loop : %8.3f s\n", plain);
     std::printf("  data set open (first rows)  : %8.3f s\n", firstRow);
     std::printf("  data set open + fetch all   : %8.3f s   ratio %.2f (goal <= 1.30)\n", dataSet, dataSet / plain);
@@ -221,15 +232,16 @@ int main(int argc, char *argv[])
                 static_cast<long long>(checksum));
     const double rawPerRow = double(rawBytes) / double(plainRows);
     // Packed row bytes plus the row's pointer.
-    const double heldPerRow = double(ds.rowBytes()) / double(ds.recordCount()) + double(sizeof(void *));
+    const double heldPerRow = double(rowBytes) / double(dataSetRows) + double(sizeof(void *));
     std::printf("  memory per row: raw column data %.1f B, data set %.1f B   ratio %.2f (goal <= 2.00)\n",
                 rawPerRow, heldPerRow, heldPerRow / rawPerRow);
-    ds.close();
-    tr.commit();
 
-    const double bare = bareInserts(tr, inserts, 2000000000);
-    const double viaDataSet = dataSetInserts(tr, inserts);
-    std::printf("\ninsert one weighing record + commit-retaining, %d times\n", inserts);
+    double bare = 1e300, viaDataSet = 1e300;
+    for (int round = 0; round < kRounds; ++round) {
+        bare = std::min(bare, bareInserts(tr, inserts, 2000000000 + round * inserts));
+        viaDataSet = std::min(viaDataSet, dataSetInserts(tr, inserts));
+    }
+    std::printf("\ninsert one weighing record + commit-retaining, %d times (best of %d rounds each)\n", inserts, kRounds);
     std::printf("  bare client API             : %8.3f s  (%.1f us each)\n", bare, bare / inserts * 1e6);
     std::printf("  data set (generator, insert, refresh): %8.3f s  (%.1f us each)   ratio %.2f (goal <= 1.50)\n",
                 viaDataSet, viaDataSet / inserts * 1e6, viaDataSet / bare);
