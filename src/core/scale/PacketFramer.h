@@ -58,7 +58,6 @@ public:
     }
 
 private:
-    static constexpr qsizetype kNearScan = 32;
     static constexpr qsizetype kJoinHead = 64;
 
     static bool matches(const char *at, const char *marker, qsizetype size)
@@ -75,11 +74,6 @@ private:
         const char first = marker[0];
         const char *last = end - (size - 1);
         const char *at = from;
-        // Indicator packets are short: a plain loop finds a near marker before a memchr call pays off.
-        for (const char *near = std::min(last, from + kNearScan); at < near; ++at) {
-            if (*at == first && matches(at + 1, marker + 1, size - 1))
-                return at;
-        }
         while (at < last) {
             at = static_cast<const char *>(std::memchr(at, first, size_t(last - at)));
             if (!at)

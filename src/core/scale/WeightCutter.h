@@ -78,10 +78,11 @@ inline bool WeightCutter::cutView(View packet, int copyFrom, int copyLength, QSt
         return false;
     if (weight.size() != piece.size())
         weight.resize(piece.size());
-    QChar *out = weight.data();
+    char16_t *out = reinterpret_cast<char16_t *>(weight.data());
+    const char16_t separator = m_separator.unicode();
     for (qsizetype i = 0; i < piece.size(); ++i) {
-        const QChar c = piece[i];
-        out[i] = (c == u'.' || c == u',') ? m_separator : c;
+        const char16_t c = QChar(piece[i]).unicode();
+        out[i] = (c == u'.' || c == u',') ? separator : c;
     }
     return true;
 }
