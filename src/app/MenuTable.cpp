@@ -1,0 +1,38 @@
+#include "app/MenuTable.h"
+
+#include "app/TDModule.h"
+#include "app/TMainForm.h"
+#include "app/TServerForm.h"
+#include "maintenance/TBackupForm.h"
+
+#include <iterator>
+
+namespace app {
+
+namespace {
+
+const MenuEntry kEntries[] = {
+    {"1", true, [](TMainForm &form) { form.OpenUserForm(); }},
+    {"2", true, [](TMainForm &form) {
+         TServerForm window(*form.module(), &form);
+         window.exec();
+     }},
+    {"11", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_ACILKAPAT")); }},
+    {"13", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_GUNCEL_UYARI")); }},
+    {"18", true, [](TMainForm &form) {
+         maintenance::TBackupForm window(form.module()->ParamMemData, form.module()->IBDatabase, &form);
+         window.exec();
+     }},
+};
+
+} // namespace
+
+const MenuEntry *MenuTable::find(const QString &key)
+{
+    for (const MenuEntry &entry : kEntries)
+        if (key == QLatin1String(entry.key))
+            return &entry;
+    return nullptr;
+}
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+// Ending the program from deep inside a handler (the settings window, the close event):
+// the request is remembered, so that a request made before the message loop runs still
+// stops the start.
+class ProgramEnd
+{
+public:
+    static void request();
+    static bool requested();
+    // What a request does besides being remembered; quits the message loop by default.
+    static void setAction(std::function<void()> action);
+    static void reset();
+};
+
+} // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/params/ConnectionParams.h"
+#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "users/LoginFlags.h"
+
+#include <QObject>
+
+namespace app {
+
+// The objects the whole program shares: the one connection and its one transaction, the
+// connection parameter record, the user list whose current row is the logged-in user, and
+// the login flags.
+class TDModule : public QObject
+{
+    Q_OBJECT
+public:
+    // Reads the parameter file in paramsFolder and connects (Open); when connecting fails
+    // the settings window is shown, and closing it ends the program.
+    explicit TDModule(const QString &paramsFolder, QObject *parent = nullptr);
+
+    void Open();
+    QString paramsFileName() const;
+    QString databaseName() const { return IBDatabase.databaseName(); }
+
+    db::Database IBDatabase;
+    db::Transaction IBTransaction;
+    core::params::ConnectionParams ParamMemData;
+    db::DataSet UserIBQuery;
+    // Made before the query opens, so that it sees every row the query fetches.
+    db::DataSetModel UserDataSource;
+    users::LoginFlags LoginFlags;
+
+private:
+    void DataModuleCreate();
+    void loadParams();
+
+    QString m_paramsFolder;
+};
+
+} // namespace app

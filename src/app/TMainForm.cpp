@@ -1,0 +1,338 @@
+#include "app/TMainForm.h"
+
+#include "app/MenuTable.h"
+#include "app/ProgramEnd.h"
+#include "app/TDModule.h"
+#include "db/DataSet.h"
+#include "db/EventListener.h"
+#include "db/Statement.h"
+#include "users/TUserSelectForm.h"
+#include "widgets/WeightDisplay.h"
+#include "widgets/messages/DefaultErrorBox.h"
+#include "widgets/messages/MessageWindows.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole + 1;
+
+const char *const kAllEntries = " SELECT \n"
+                                " SYS02_MENULER.SYS02_ICERIK,\n"
+                                " SYS02_MENULER.SYS02_KEY,\n"
+                                " SYS02_MENULER.SYS02_GRUP, \n"
+                                " SYS02_MENULER.SYS02_ALTGRUP \n"
+                                " FROM \n"
+                                " SYS02_MENULER  ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK ";
+
+const char *const kGrantedHead = " SELECT \n"
+                                 " SYS03_MENUERISIM.SYS03_KEY,\n"
+                                 " SYS02_MENULER.SYS02_ICERIK,\n"
+                                 " SYS02_MENULER.SYS02_KEY,\n"
+                                 " SYS02_MENULER.SYS02_GRUP, \n"
+                                 " SYS02_MENULER.SYS02_ALTGRUP \n"
+                                 " FROM \n"
+                                 " SYS02_MENULER \n"
+                                 "LEFT OUTER JOIN SYS03_MENUERISIM ON (SYS02_MENULER.SYS02_KEY = SYS03_MENUERISIM.SYS02_KEY)\n"
+                                 "LEFT OUTER JOIN SYS01_USERS ON (SYS02_MENULER.SYS01_KEY = SYS01_USERS.SYS01_KEY)\n";
+
+const char *const kGrantedOrder = "ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK";
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TMainForm"));
+    setWindowTitle(QStringLiteral("Velmor  XE10.7.1"));
+    resize(1024, 700);
+    menuBar()->addMenu(QStringLiteral("?"));
+
+    m_menuModel = new QStandardItemModel(this);
+    cxMenuGrid = new QTreeView(this);
+    cxMenuGrid->setObjectName(QStringLiteral("cxMenuGrid"));
+    cxMenuGrid->setModel(m_menuModel);
+    cxMenuGrid->setHeaderHidden(true);
+    cxMenuGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxMenuGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    auto *menuPane = new QWidget(this);
+    auto *menuLayout = new QVBoxLayout(menuPane);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->addWidget(cxMenuGrid, 1);
+    menuLayout->addWidget(createNavigator());
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MenuSplitter = new QSplitter(this);
+    MenuSplitter->addWidget(menuPane);
+    MenuSplitter->addWidget(MdiArea);
+    MenuSplitter->setStretchFactor(1, 1);
+    MenuSplitter->setSizes({240, 780});
+    setCentralWidget(MenuSplitter);
+
+    const std::array<QString, 5> texts = {QStringLiteral("Tarih"), QStringLiteral("DB"), QStringLiteral("Event"),
+                                          QStringLiteral("User"), QString()};
+    const std::array<int, 5> widths = {100, 450, 80, 120, 0};
+    for (size_t i = 0; i < dxStatusBar2.size(); ++i) {
+        dxStatusBar2[i] = new QLabel(texts[i], this);
+        dxStatusBar2[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        if (widths[i] > 0)
+            dxStatusBar2[i]->setFixedWidth(widths[i]);
+        statusBar()->addWidget(dxStatusBar2[i], widths[i] > 0 ? 0 : 1);
+    }
+    showKeyboardState();
+    qApp->installEventFilter(this);
+
+    MenuTimer = new QTimer(this);
+    MenuTimer->setObjectName(QStringLiteral("MenuTimer"));
+    MenuTimer->setInterval(100);
+    MenuTimer->setSingleShot(true);
+    connect(MenuTimer, &QTimer::timeout, this, &TMainForm::MenuTimerTimer);
+
+    connect(cxMenuGrid, &QTreeView::clicked, this, &TMainForm::menuEntryChosen);
+    connect(cxMenuGrid, &QTreeView::activated, this, &TMainForm::menuEntryChosen);
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    delete IBEvents1;
+    delete MenuIBQuery;
+}
+
+void TMainForm::setModule(TDModule *module)
+{
+    m_module = module;
+    IBEvents1 = new db::EventListener(module->IBDatabase);
+    connect(IBEvents1, &db::EventListener::eventAlert, this, &TMainForm::IBEvents1EventAlert);
+    connect(IBEvents1, &db::EventListener::error, this, &TMainForm::IBEvents1Error);
+    MenuIBQuery = new db::DataSet(module->IBTransaction);
+}
+
+QWidget *TMainForm::createNavigator()
+{
+    auto *navigator = new QWidget(this);
+    navigator->setObjectName(QStringLiteral("MenuNavigator"));
+    auto *layout = new QHBoxLayout(navigator);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The view already knows how to step through expanded groups.
+    const auto addButton = [&](const QString &name, const QString &text, Qt::Key key) {
+        auto *button = new QToolButton(navigator);
+        button->setObjectName(name);
+        button->setText(text);
+        connect(button, &QToolButton::clicked, this, [this, key] {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(cxMenuGrid, &press);
+        });
+        layout->addWidget(button);
+    };
+    addButton(QStringLiteral("FirstButton"), QStringLiteral("|<"), Qt::Key_Home);
+    addButton(QStringLiteral("PriorButton"), QStringLiteral("<"), Qt::Key_Up);
+    addButton(QStringLiteral("NextButton"), QStringLiteral(">"), Qt::Key_Down);
+    addButton(QStringLiteral("LastButton"), QStringLiteral(">|"), Qt::Key_End);
+    layout->addStretch(1);
+    return navigator;
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    // The login is modal; it starts once the window is on the screen.
+    QTimer::singleShot(0, this, &TMainForm::FormShow);
+}
+
+void TMainForm::FormShow()
+{
+    widgets::WeightDisplay::registerDigitalFont();
+    if (!m_module || !m_module->IBDatabase.isConnected())
+        return;
+    OpenUserForm();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        registerEvents();
+        dxStatusBar2[1]->setText(m_module->databaseName());
+        dxStatusBar2[0]->setText(QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")));
+    } catch (const std::exception &error) {
+        QApplication::restoreOverrideCursor();
+        widgets::ShowDefaultError(error, this);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::OpenUserForm()
+{
+    users::TUserSelectForm form(m_module->UserDataSource, m_module->LoginFlags, this);
+    connect(&form, &users::TUserSelectForm::userChosen, dxStatusBar2[3], &QLabel::setText);
+    form.exec();
+    MenuTimer->start();
+}
+
+void TMainForm::MenuTimerTimer()
+{
+    MenuTimer->stop();
+    try {
+        ChangeMenuUser();
+    } catch (const std::exception &error) {
+        widgets::ShowDefaultError(error, this);
+    }
+}
+
+void TMainForm::ChangeMenuUser()
+{
+    MenuIBQuery->close();
+    const users::LoginFlags &flags = m_module->LoginFlags;
+    if (flags.IsLoggedIn && (flags.IsMasterUser || flags.IsPowerUser)) {
+        MenuIBQuery->setSelectSql(QString::fromLatin1(kAllEntries));
+    } else if (flags.IsLoggedIn) {
+        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead)
+                                  + QStringLiteral("WHERE SYS02_FOREVER='E' OR SYS03_MENUERISIM.SYS01_KEY=:SYS01_KEY\n")
+                                  + QString::fromLatin1(kGrantedOrder));
+        MenuIBQuery->setParameter(QStringLiteral("SYS01_KEY"), m_module->UserIBQuery.value(QStringLiteral("SYS01_KEY")));
+    } else {
+        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) + QStringLiteral("WHERE SYS02_FOREVER='E' \n")
+                                  + QString::fromLatin1(kGrantedOrder));
+    }
+    MenuIBQuery->open();
+    fillMenuGrid();
+}
+
+void TMainForm::fillMenuGrid()
+{
+    m_menuModel->clear();
+    MenuIBQuery->fetchAll();
+    const int group = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_GRUP"));
+    const int subGroup = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_ALTGRUP"));
+    const int caption = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_ICERIK"));
+    const int key = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_KEY"));
+    QStandardItem *groupItem = nullptr;
+    QStandardItem *subGroupItem = nullptr;
+    for (int row = 0; row < MenuIBQuery->recordCount(); ++row) {
+        const QString groupText = MenuIBQuery->valueAt(row, group).toString();
+        const QString subGroupText = MenuIBQuery->valueAt(row, subGroup).toString();
+        if (!groupItem || groupItem->text() != groupText) {
+            groupItem = new QStandardItem(groupText);
+            m_menuModel->appendRow(groupItem);
+            subGroupItem = nullptr;
+        }
+        if (!subGroupItem || subGroupItem->text() != subGroupText) {
+            subGroupItem = new QStandardItem(subGroupText);
+            groupItem->appendRow(subGroupItem);
+        }
+        auto *entry = new QStandardItem(MenuIBQuery->valueAt(row, caption).toString());
+        entry->setData(MenuIBQuery->valueAt(row, key).toString(), kKeyRole);
+        subGroupItem->appendRow(entry);
+    }
+    if (m_menuModel->rowCount() == 0) {
+        auto *empty = new QStandardItem(QStringLiteral("<?>"));
+        empty->setEnabled(false);
+        m_menuModel->appendRow(empty);
+    }
+    cxMenuGrid->expandAll();
+}
+
+void TMainForm::menuEntryChosen(const QModelIndex &index)
+{
+    const QVariant key = index.data(kKeyRole);
+    if (key.isValid())
+        RunForm(key.toString());
+}
+
+void TMainForm::RunForm(const QString &Kod)
+{
+    const MenuEntry *entry = MenuTable::find(Kod);
+    if (!entry)
+        return;
+    if (!entry->modal)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        entry->run(*this);
+    } catch (const std::exception &error) {
+        if (!entry->modal)
+            QApplication::restoreOverrideCursor();
+        widgets::ShowDefaultError(error, this);
+        return;
+    }
+    if (!entry->modal)
+        QApplication::restoreOverrideCursor();
+}
+
+void TMainForm::postEvent(const QString &name)
+{
+    db::Statement procedure(m_module->IBTransaction, QStringLiteral("EXECUTE PROCEDURE \"POST_EVENT\" :EVENT"));
+    procedure.setParameter(QStringLiteral("EVENT"), name);
+    procedure.execute();
+    m_module->IBTransaction.commitRetaining();
+}
+
+void TMainForm::registerEvents()
+{
+    if (m_module->ParamMemData.useEvent != QLatin1String("E")) {
+        dxStatusBar2[2]->setText(QStringLiteral("Without Event"));
+        return;
+    }
+    IBEvents1->unregisterEvents();
+    IBEvents1->setEvents({QString::fromLatin1(kCloseEvent), QString::fromLatin1(kUpdateEvent)});
+    dxStatusBar2[2]->setText(QStringLiteral("With Event "));
+    try {
+        IBEvents1->registerEvents();
+    } catch (const std::exception &) {
+        IBEvents1Error(0);
+    }
+}
+
+void TMainForm::IBEvents1EventAlert(const QString &name)
+{
+    dxStatusBar2[2]->setText(name);
+    QApplication::beep();
+    if (name == QLatin1String(kCloseEvent))
+        ProgramEnd::request();
+    else if (name == QLatin1String(kUpdateEvent))
+        widgets::ShowWarningMsg(QStringLiteral("Update Software ."), 1000);
+}
+
+void TMainForm::IBEvents1Error(int)
+{
+    QMessageBox::information(this, QApplication::applicationName(), QStringLiteral("Event Error"));
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
+        && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        m_insertMode = !m_insertMode;
+        showKeyboardState();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::showKeyboardState()
+{
+    dxStatusBar2[4]->setText(m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
+}
+
+} // namespace app

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QSplitter;
+class QStandardItemModel;
+class QTimer;
+class QTreeView;
+
+namespace db {
+class DataSet;
+class EventListener;
+} // namespace db
+
+namespace app {
+
+class TDModule;
+
+// The frame of the program: the menu grid at the left, child windows at the right, the
+// status bar below. Choosing a menu entry passes its key to RunForm.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr const char *kCloseEvent = "SYS_ACILKAPAT";
+    static constexpr const char *kUpdateEvent = "SYS_GUNCEL_UYARI";
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The data module is created after the main window and before it is shown.
+    void setModule(TDModule *module);
+    TDModule *module() const { return m_module; }
+
+    void FormShow();
+    void OpenUserForm();
+    void ChangeMenuUser();
+    void RunForm(const QString &Kod);
+    // Posts a broadcast event and commits, so that every listening program receives it.
+    void postEvent(const QString &name);
+
+    QTreeView *cxMenuGrid;
+    QMdiArea *MdiArea;
+    QSplitter *MenuSplitter;
+    // Date, database, event state, user, keyboard state.
+    std::array<QLabel *, 5> dxStatusBar2;
+    QTimer *MenuTimer;
+    db::EventListener *IBEvents1 = nullptr;
+    db::DataSet *MenuIBQuery = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void MenuTimerTimer();
+    void registerEvents();
+    void IBEvents1EventAlert(const QString &name);
+    void IBEvents1Error(int code);
+    void fillMenuGrid();
+    void menuEntryChosen(const QModelIndex &index);
+    QWidget *createNavigator();
+    void showKeyboardState();
+
+    TDModule *m_module = nullptr;
+    QStandardItemModel *m_menuModel;
+    bool m_shown = false;
+    bool m_insertMode = true;
+};
+
+} // namespace app

@@ -1,0 +1,158 @@
+#include "ModalDriver.h"
+#include "Program.h"
+#include "TestDatabase.h"
+
+#include "core/users/PasswordHash.h"
+#include "db/Statement.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Users beside the seeded MASTER ("master", hashed).
+void addUsers(support::TestDatabase &database)
+{
+    const char *const rows[] = {
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV, SYS01_ADI) "
+        "VALUES (101, 'ANNA', 'secret', 'USER', 'E', 'Anna')",
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
+        "VALUES (102, 'BORIS', NULL, 'POWER', 'E')",
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
+        "VALUES (103, 'OLDBOSS', ' spaced ', 'MASTER', 'H')",
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
+        "VALUES (104, 'GONE', '', 'USER', 'H')",
+    };
+    for (const char *sql : rows)
+        db::Statement::executeImmediate(database.transaction(), QString::fromLatin1(sql));
+    database.transaction().commit();
+}
+
+QString storedPassword(support::TestDatabase &database, int key)
+{
+    db::Statement select(database.transaction(), QStringLiteral("SELECT SYS01_SIFRE FROM SYS01_USERS WHERE SYS01_KEY = :K"));
+    select.setParameter(QStringLiteral("K"), key);
+    select.execute();
+    select.fetch();
+    const QString value = select.value(0).toString();
+    database.transaction().commit();
+    return value;
+}
+
+TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
+{
+    auto database = support::TestDatabase::embedded();
+    addUsers(*database);
+    struct Case {
+        const char *login;
+        const char *entry;
+        bool loggedIn;
+        bool master, power, plain;
+    };
+    const Case cases[] = {
+        {"MASTER", "master", true, true, false, false},
+        {"MASTER", "  master ", true, true, false, false},
+        {"MASTER", "Master", false, true, false, false},
+        {"ANNA", "secret", true, false, false, true},
+        {"ANNA", "wrong", false, false, false, true},
+        {"BORIS", "*", true, false, true, false},
+        // A stored password with blanks around it never matches a trimmed entry.
+        {"OLDBOSS", " spaced ", false, true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.login) + " / '" + c.entry + "'");
+        Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+        QString warning;
+        program.driver.expect({Program::login(QString::fromLatin1(c.login), QString::fromLatin1(c.entry)),
+                               [&warning](QWidget *window) {
+                                   warning = window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+                               }});
+        program.create();
+        program.form->show();
+        ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
+        const users::LoginFlags &flags = program.module->LoginFlags;
+        EXPECT_EQ(flags.IsLoggedIn, c.loggedIn);
+        EXPECT_EQ(flags.IsMasterUser, c.master);
+        EXPECT_EQ(flags.IsPowerUser, c.power);
+        EXPECT_EQ(flags.IsPlainUser, c.plain);
+        EXPECT_EQ(program.panel(3), QString::fromLatin1(c.login));
+        EXPECT_EQ(program.module->UserIBQuery.value(QStringLiteral("SYS01_KULLANICI_ADI")).toString(),
+                  QString::fromLatin1(c.login));
+        EXPECT_EQ(warning, c.loggedIn ? QString() : QStringLiteral("İnvalid Password."));
+    }
+}
+
+TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
+{
+    auto database = support::TestDatabase::embedded();
+    addUsers(*database);
+    Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+    QStringList listed;
+    QString firstCurrent;
+    program.driver.expect({[&](QWidget *window) {
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
+        const int column = program.module->UserIBQuery.fieldIndex(QStringLiteral("SYS01_KULLANICI_ADI"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            listed << grid->model()->index(row, column).data().toString();
+        firstCurrent = grid->currentIndex().siblingAtColumn(column).data().toString();
+        Program::login(QStringLiteral("BORIS"), QString())(window);
+    }});
+    program.create();
+    program.form->show();
+    ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
+    EXPECT_EQ(listed, QStringList({QStringLiteral("ANNA"), QStringLiteral("BORIS"), QStringLiteral("MASTER"),
+                                   QStringLiteral("OLDBOSS")}));
+    // The first login starts on the first name in the list.
+    EXPECT_EQ(firstCurrent, QStringLiteral("ANNA"));
+
+    QString againCurrent;
+    QString initialEntry;
+    program.driver.expect({[&](QWidget *window) {
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
+        const int column = program.module->UserIBQuery.fieldIndex(QStringLiteral("SYS01_KULLANICI_ADI"));
+        againCurrent = grid->currentIndex().siblingAtColumn(column).data().toString();
+        initialEntry = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"))->text();
+        window->close();
+    }});
+    program.form->RunForm(QStringLiteral("1"));
+    EXPECT_EQ(againCurrent, QStringLiteral("BORIS"));
+    EXPECT_EQ(initialEntry, QStringLiteral("*"));
+    // The close box changes no flag.
+    EXPECT_TRUE(program.module->LoginFlags.IsLoggedIn);
+    EXPECT_TRUE(program.module->LoginFlags.IsPowerUser);
+}
+
+TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
+{
+    auto database = support::TestDatabase::embedded();
+    addUsers(*database);
+    {
+        Program wrong(Program::paramsFor(*database, false, QStringLiteral("H")));
+        wrong.driver.expect({Program::login(QStringLiteral("ANNA"), QStringLiteral("nope"))});
+        wrong.create();
+        wrong.form->show();
+        ASSERT_TRUE(waitFor([&] { return wrong.form->MenuIBQuery->isActive(); }));
+    }
+    EXPECT_EQ(storedPassword(*database, 101), QStringLiteral("secret"));
+    {
+        Program right(Program::paramsFor(*database, false, QStringLiteral("H")));
+        ASSERT_TRUE(right.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
+        EXPECT_TRUE(right.module->LoginFlags.IsLoggedIn);
+    }
+    const QString stored = storedPassword(*database, 101);
+    EXPECT_TRUE(core::users::PasswordHash::isHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(core::users::PasswordHash::verify(stored, QStringLiteral("secret")));
+    {
+        Program again(Program::paramsFor(*database, false, QStringLiteral("H")));
+        ASSERT_TRUE(again.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
+        EXPECT_TRUE(again.module->LoginFlags.IsLoggedIn);
+    }
+    // An empty password keeps meaning "no password".
+    EXPECT_EQ(storedPassword(*database, 104), QString());
+}
+
+} // namespace

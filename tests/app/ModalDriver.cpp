@@ -1,0 +1,66 @@
+#include "ModalDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTest>
+#include <QTimer>
+
+void ModalDriver::expect(QList<Step> steps)
+{
+    m_steps = std::move(steps);
+    m_next = 0;
+    m_lastWindow = nullptr;
+    m_titles.clear();
+    m_unexpected.clear();
+    QTimer::singleShot(20, &m_context, [this] { poll(); });
+}
+
+void ModalDriver::poll()
+{
+    // The next look is due before a step runs: a step may open a window of its own.
+    QTimer::singleShot(20, &m_context, [this] { poll(); });
+    QWidget *window = QApplication::activeModalWidget();
+    if (window && window != m_lastWindow.data() && window->isVisible()) {
+        m_lastWindow = window;
+        if (done()) {
+            // A window nobody expected would block the test for ever.
+            m_unexpected << window->windowTitle();
+            window->close();
+        } else {
+            m_titles << window->windowTitle();
+            m_steps[m_next++](window);
+        }
+    }
+}
+
+ModalDriver::Step ModalDriver::click(const QString &buttonName)
+{
+    return [buttonName](QWidget *window) {
+        auto *button = window->findChild<QAbstractButton *>(buttonName);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+}
+
+ModalDriver::Step ModalDriver::key(int key)
+{
+    return [key](QWidget *window) { QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key(key)); };
+}
+
+ModalDriver::Step ModalDriver::waitToClose()
+{
+    return [](QWidget *) {};
+}
+
+bool waitFor(const std::function<bool()> &condition, int milliseconds)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}

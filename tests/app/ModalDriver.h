@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QDialog;
+
+// Acts on modal windows the way an operator does: each step waits until a modal window
+// is on top, then runs. Steps run in order, one per window that appears.
+class ModalDriver
+{
+public:
+    using Step = std::function<void(QWidget *window)>;
+
+    // Queues the steps; they run while the code under test waits in a modal loop.
+    void expect(QList<Step> steps);
+    // Whether every step ran.
+    bool done() const { return m_next >= m_steps.size(); }
+    // Titles of the modal windows met, in order.
+    QStringList titles() const { return m_titles; }
+    // Titles of modal windows that appeared after the last step; each was closed.
+    QStringList unexpected() const { return m_unexpected; }
+
+    // Step helpers.
+    static Step click(const QString &buttonName);
+    static Step key(int key);
+    static Step waitToClose();
+
+private:
+    void poll();
+
+    QList<Step> m_steps;
+    qsizetype m_next = 0;
+    QPointer<QWidget> m_lastWindow;
+    // Owns the polling timers, so that none outlives the driver.
+    QObject m_context;
+    QStringList m_titles;
+    QStringList m_unexpected;
+};
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()> &condition, int milliseconds = 10000);

@@ -1,0 +1,99 @@
+#include "Program.h"
+
+#include "TestDatabase.h"
+
+#include "core/params/ParamsFile.h"
+#include "core/params/ServerPassword.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+core::params::ConnectionParams Program::paramsFor(const support::TestDatabase &database, bool throughServer,
+                                                  const QString &useEvent)
+{
+    core::params::ConnectionParams params;
+    params.serverName = throughServer ? QStringLiteral("localhost") : QString();
+    params.serverPath = database.path();
+    params.userName = QStringLiteral("SYSDBA");
+    params.password = core::params::serverPassword();
+    params.useEvent = useEvent;
+    return params;
+}
+
+Program::Program(const core::params::ConnectionParams &params)
+{
+    core::params::ParamsFile::save(paramsFile(), params);
+}
+
+Program::Program(const QByteArray *fileBytes)
+{
+    if (!fileBytes)
+        return;
+    QFile file(paramsFile());
+    file.open(QIODevice::WriteOnly);
+    file.write(*fileBytes);
+}
+
+QString Program::paramsFile() const
+{
+    return m_folder.filePath(QStringLiteral("XParams.dat"));
+}
+
+void Program::create()
+{
+    form = std::make_unique<app::TMainForm>();
+    module = std::make_unique<app::TDModule>(folder());
+    form->setModule(module.get());
+}
+
+bool Program::startAndLogin(const QString &loginName, const QString &password)
+{
+    driver.expect({login(loginName, password)});
+    create();
+    form->show();
+    return waitFor([this] { return driver.done() && !form->MenuTimer->isActive() && form->MenuIBQuery->isActive(); });
+}
+
+ModalDriver::Step Program::login(const QString &loginName, const QString &password)
+{
+    return [loginName, password](QWidget *window) {
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
+        const QAbstractItemModel *model = grid->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int column = 0; column < model->columnCount(); ++column)
+                if (!grid->isColumnHidden(column) && model->index(row, column).data().toString() == loginName)
+                    grid->setCurrentIndex(model->index(row, column));
+        auto *edit = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"));
+        edit->setText(password);
+        QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("cxOkeyButton")), Qt::LeftButton);
+    };
+}
+
+QStringList Program::menuKeys() const
+{
+    QStringList keys;
+    const QAbstractItemModel *model = form->cxMenuGrid->model();
+    std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            const QVariant key = index.data(Qt::UserRole + 1);
+            if (key.isValid())
+                keys << key.toString();
+            walk(index);
+        }
+    };
+    walk({});
+    return keys;
+}
+
+QString Program::panel(int index) const
+{
+    return form->dxStatusBar2[size_t(index)]->text();
+}

@@ -1,0 +1,188 @@
+#include "ModalDriver.h"
+#include "Program.h"
+#include "TestDatabase.h"
+
+#include "app/ProgramEnd.h"
+#include "app/TServerForm.h"
+#include "core/params/ParamsFile.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct SettingsSeen {
+    QString memo;
+    QString serverName;
+    bool cancelEnabled = true;
+    bool endEnabled = false;
+};
+
+ModalDriver::Step expectWarning(QString &seen)
+{
+    return [&seen](QWidget *window) {
+        seen = window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+        QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("cxButton1")), Qt::LeftButton);
+    };
+}
+
+ModalDriver::Step inSettings(SettingsSeen &seen, std::function<void(QWidget *)> action)
+{
+    return [&seen, action](QWidget *window) {
+        seen.memo = window->findChild<QPlainTextEdit *>(QStringLiteral("MSGMemo"))->toPlainText();
+        seen.serverName = window->findChild<QComboBox *>(QStringLiteral("ServerNameCombo"))->currentText();
+        seen.cancelEnabled = window->findChild<QAbstractButton *>(QStringLiteral("cxButton2"))->isEnabled();
+        seen.endEnabled = window->findChild<QAbstractButton *>(QStringLiteral("cxButton3"))->isEnabled();
+        action(window);
+    };
+}
+
+void press(QWidget *window, const char *button)
+{
+    QTest::mouseClick(window->findChild<QAbstractButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+}
+
+class StartUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { app::ProgramEnd::reset(); }
+};
+
+TEST_F(StartUpTest, WithoutAFileTheOperatorIsWarnedAndUpdateWritesTheFileTheNextStartReads)
+{
+    auto database = support::TestDatabase::embedded();
+    Program first(nullptr);
+    QString warning;
+    SettingsSeen settings;
+    first.driver.expect({expectWarning(warning), inSettings(settings, [&](QWidget *window) {
+                             auto *path = window->findChild<QLineEdit *>(QStringLiteral("ServerPathEdit"));
+                             path->clear();
+                             QTest::keyClicks(path, database->path());
+                             auto *server = window->findChild<QComboBox *>(QStringLiteral("ServerNameCombo"));
+                             server->setCurrentIndex(server->findText(app::TServerForm::kEmbeddedServer));
+                             press(window, "cxButton1");
+                         })});
+    first.create();
+    EXPECT_TRUE(first.driver.done());
+    EXPECT_EQ(warning, QDir::toNativeSeparators(first.paramsFile()) + QStringLiteral(" Not Found."));
+    EXPECT_EQ(settings.serverName, QStringLiteral("localhost"));
+    EXPECT_FALSE(settings.memo.isEmpty());
+    EXPECT_FALSE(settings.cancelEnabled);
+    EXPECT_TRUE(settings.endEnabled);
+    EXPECT_TRUE(app::ProgramEnd::requested());
+    EXPECT_FALSE(first.module->IBDatabase.isConnected());
+
+    const auto written = core::params::ParamsFile::load(first.paramsFile());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->serverPath, database->path());
+    EXPECT_EQ(written->serverName, QString());
+    EXPECT_EQ(written->userName, QStringLiteral("SYSDBA"));
+
+    // The next start, from that folder, connects without a word.
+    app::ProgramEnd::reset();
+    ModalDriver quiet;
+    quiet.expect({});
+    app::TDModule next(first.folder());
+    EXPECT_TRUE(next.IBDatabase.isConnected());
+    EXPECT_EQ(next.databaseName(), database->path());
+    EXPECT_FALSE(app::ProgramEnd::requested());
+    EXPECT_TRUE(quiet.unexpected().isEmpty()) << quiet.unexpected().join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(StartUpTest, BadFilesAndWrongServersBringUpTheSettingsAndEndTheProgram)
+{
+    auto database = support::TestDatabase::embedded();
+    core::params::ConnectionParams wrongServer = Program::paramsFor(*database, true, QStringLiteral("H"));
+    wrongServer.serverName = QStringLiteral("127.0.0.1/3999");
+    const QByteArray wrongServerFile = core::params::ParamsFile::write(wrongServer);
+    const QByteArray brokenFile = QByteArrayLiteral("Ver\x8f\xc2\xf5\x28\x5c\x8f\xfe\x3f\x01\x00\x00\x00garbage");
+
+    struct Case {
+        const char *name;
+        QByteArray file;
+        const char *warning; // nullptr: none expected
+        const char *memoPart;
+        const char *button;  // nullptr: the close box
+    };
+    const Case cases[] = {
+        {"broken file, End Program", brokenFile, "XParams.dat  Open Error.", "", "cxButton3"},
+        {"wrong server, Update without a change", wrongServerFile, nullptr, "Unable to complete network request", "cxButton1"},
+        {"wrong server, close box", wrongServerFile, nullptr, "Unable to complete network request", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app::ProgramEnd::reset();
+        Program program(&c.file);
+        QString warning;
+        SettingsSeen settings;
+        QList<ModalDriver::Step> steps;
+        if (c.warning)
+            steps << expectWarning(warning);
+        steps << inSettings(settings, [&c](QWidget *window) {
+            if (c.button)
+                press(window, c.button);
+            else
+                window->close();
+        });
+        program.driver.expect(steps);
+        program.create();
+        EXPECT_TRUE(program.driver.done());
+        EXPECT_EQ(warning, c.warning ? QString::fromUtf8(c.warning) : QString());
+        EXPECT_TRUE(settings.memo.contains(QString::fromLatin1(c.memoPart))) << settings.memo.toStdString();
+        EXPECT_TRUE(app::ProgramEnd::requested());
+        // Nothing was changed, so nothing was written.
+        EXPECT_EQ(fileBytes(program.paramsFile()), c.file);
+    }
+}
+
+TEST_F(StartUpTest, SettingsFromTheMenuOfAConnectedProgramEndItOnCancel)
+{
+    auto database = support::TestDatabase::embedded();
+    Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+    ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+    const QByteArray before = fileBytes(program.paramsFile());
+    SettingsSeen settings;
+    program.driver.expect({inSettings(settings, [](QWidget *window) { press(window, "cxButton2"); })});
+    program.form->RunForm(QStringLiteral("2"));
+    EXPECT_TRUE(program.driver.done());
+    EXPECT_TRUE(settings.memo.isEmpty());
+    EXPECT_TRUE(settings.cancelEnabled);
+    EXPECT_FALSE(settings.endEnabled);
+    EXPECT_EQ(settings.serverName, app::TServerForm::kEmbeddedServer);
+    EXPECT_TRUE(app::ProgramEnd::requested());
+    EXPECT_EQ(fileBytes(program.paramsFile()), before);
+}
+
+TEST_F(StartUpTest, EventCheckAndConfigNoAreWrittenAsTheFileKeepsThem)
+{
+    auto database = support::TestDatabase::embedded();
+    Program program(Program::paramsFor(*database, false, QString()));
+    ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+    program.driver.expect({[](QWidget *window) {
+        QTest::keyClick(window->findChild<QAbstractButton *>(QStringLiteral("EventCheck")), Qt::Key_Space);
+        QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("ConfigNoEdit")), QStringLiteral("7"));
+        press(window, "cxButton1");
+    }});
+    program.form->RunForm(QStringLiteral("2"));
+    const auto written = core::params::ParamsFile::load(program.paramsFile());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->useEvent, QStringLiteral("E"));
+    EXPECT_EQ(written->configNo, std::optional<qint32>(7));
+    EXPECT_EQ(written->serverPath, database->path());
+}
+
+} // namespace
