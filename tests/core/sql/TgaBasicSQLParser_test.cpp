@@ -170,6 +170,8 @@ TEST(TgaBasicSQLParser, SQLTextJoinsLinesWithCrLfAfterEach)
         {"a\rb\r\n\r\n", "a\r\nb\r\n\r\n"},
         {"\n\r", "\r\n\r\n"},
         {"a\n\nb", "a\r\n\r\nb\r\n"},
+        {"a\n", "a\r\n"},
+        {"\n", "\r\n"},
     };
     for (const auto &c : cases) {
         TgaBasicSQLParser parser;
