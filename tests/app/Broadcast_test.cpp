@@ -30,14 +30,16 @@ protected:
     }
     void TearDown() override { app::ProgramEnd::setAction({}); }
 
-    // Every update warning shown while the condition is awaited, by the window it came from.
+    // The texts of the timed warnings shown while the condition is awaited.
     QStringList warningsWhile(const std::function<bool()> &condition)
     {
         QStringList warnings;
         QObject context;
         std::function<void()> look = [&] {
-            if (QWidget *window = QApplication::activeModalWidget()) {
-                if (window->property("seen").isNull()) {
+            // A warning may open over another one, so every visible one counts.
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->objectName() == QLatin1String("TUyariMSG") && window->isVisible()
+                    && window->property("seen").isNull()) {
                     window->setProperty("seen", true);
                     warnings << window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
                 }

@@ -6,8 +6,17 @@
 #include <QTest>
 #include <QTimer>
 
+ModalDriver *ModalDriver::s_current = nullptr;
+
+ModalDriver::~ModalDriver()
+{
+    if (s_current == this)
+        s_current = nullptr;
+}
+
 void ModalDriver::expect(QList<Step> steps)
 {
+    s_current = this;
     m_steps = std::move(steps);
     m_next = 0;
     m_lastWindow = nullptr;
@@ -20,6 +29,8 @@ void ModalDriver::poll()
 {
     // The next look is due before a step runs: a step may open a window of its own.
     QTimer::singleShot(20, &m_context, [this] { poll(); });
+    if (s_current != this)
+        return;
     QWidget *window = QApplication::activeModalWidget();
     if (window && window != m_lastWindow.data() && window->isVisible()) {
         m_lastWindow = window;

@@ -11,10 +11,14 @@
 class QDialog;
 
 // Acts on modal windows the way an operator does: each step waits until a modal window
-// is on top, then runs. Steps run in order, one per window that appears.
+// is on top, then runs. Steps run in order, one per window that appears. Only the driver
+// that was given steps last acts, so that several programs in one test do not meet the
+// windows of the others.
 class ModalDriver
 {
 public:
+    ~ModalDriver();
+
     using Step = std::function<void(QWidget *window)>;
 
     // Queues the steps; they run while the code under test waits in a modal loop.
@@ -41,6 +45,7 @@ private:
     QObject m_context;
     QStringList m_titles;
     QStringList m_unexpected;
+    static ModalDriver *s_current;
 };
 
 // Runs the event loop until the condition holds or the time is up.
