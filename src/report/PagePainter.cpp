@@ -61,8 +61,28 @@ void paintCheckBox(QPainter &painter, const PreparedItem &item, const QRectF &r,
 
 void PagePainter::paint(QPainter &painter, const PreparedPage &page, double pixelsPerMm)
 {
-    for (const PreparedItem &item : page.items)
-        paintItem(painter, item, pixelsPerMm);
+    // Plain texts are most of a page: they skip the painter's save and restore, which a PDF
+    // writer turns into graphics-state operators, and set font and pen only on a change.
+    const ReportObject *lastStyle = nullptr;
+    for (const PreparedItem &item : page.items) {
+        const ReportObject &obj = *item.source;
+        const bool plainText = obj.kind == ReportObject::Kind::Text && !obj.fillColor.isValid() && obj.frameSides == 0;
+        if (!plainText) {
+            paintItem(painter, item, pixelsPerMm);
+            lastStyle = nullptr;
+            continue;
+        }
+        if (!lastStyle || lastStyle->fontFamily != obj.fontFamily || lastStyle->fontSizePt != obj.fontSizePt
+            || lastStyle->bold != obj.bold || lastStyle->italic != obj.italic || lastStyle->underline != obj.underline) {
+            painter.setFont(TextMeasurer::fontOf(obj));
+        }
+        if (!lastStyle || lastStyle->textColor != obj.textColor)
+            painter.setPen(obj.textColor);
+        lastStyle = &obj;
+        const double pad = TextMeasurer::kPaddingMm * pixelsPerMm;
+        painter.drawText(toDevice(item.rectMm, pixelsPerMm).adjusted(pad, pad, -pad, -pad),
+                         TextMeasurer::alignmentFlags(obj) | Qt::TextDontClip, item.text);
+    }
 }
 
 void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double pixelsPerMm)
@@ -77,7 +97,9 @@ void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double 
         painter.setFont(TextMeasurer::fontOf(obj));
         painter.setPen(obj.textColor);
         const double pad = TextMeasurer::kPaddingMm * pixelsPerMm;
-        painter.drawText(r.adjusted(pad, pad, -pad, -pad), TextMeasurer::alignmentFlags(obj), item.text);
+        // Not clipped: a line a hair taller than its box keeps its descenders, and clip
+        // paths would make every text a graphics state of its own in PDF.
+        painter.drawText(r.adjusted(pad, pad, -pad, -pad), TextMeasurer::alignmentFlags(obj) | Qt::TextDontClip, item.text);
         break;
     }
     case ReportObject::Kind::Line:

@@ -47,7 +47,8 @@ void PdfExporter::paintPages(const PreparedReport &report, QPagedPaintDevice &de
     const double pixelsPerMm = device.logicalDpiX() / 25.4;
     for (int p = fromPage; p <= last; ++p) {
         if (p > fromPage) {
-            device.setPageLayout(layoutOf(report.pages.at(p)));
+            if (report.pages.at(p).sizeMm != report.pages.at(p - 1).sizeMm)
+                device.setPageLayout(layoutOf(report.pages.at(p)));
             device.newPage();
         }
         // A printer's page may start at its unprintable margin; draw from the paper's corner.
