@@ -72,10 +72,13 @@ ReportDesigner::ReportDesigner(QWidget *parent)
     propertyScroll->setWidget(m_properties);
     propertyScroll->setWidgetResizable(true);
     side->addWidget(propertyScroll);
+    side->setSizes({350, 450});
+    m_tree->setColumnWidth(0, 220);
     auto *splitter = new QSplitter;
     splitter->addWidget(scroll);
     splitter->addWidget(side);
     splitter->setStretchFactor(0, 1);
+    splitter->setSizes({820, 380});
     layout->addWidget(splitter);
     m_properties->setEdit([this](const QString &label, const QString &key, const std::function<void(ReportTemplate &)> &change) {
         edit(label, key, change);
