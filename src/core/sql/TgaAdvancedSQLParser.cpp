@@ -44,11 +44,16 @@ std::unique_ptr<TgaCustomSQLStatement> TgaAdvancedSQLParser::createStatement(con
 
 void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
 {
-    const bool function = (token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen();
-    TokenNode *node = m_tokens->append(token, function);
-    // Blanks and comments before the first word stay in front of the statement.
-    if (!m_statement || (m_statement->StatementType() == sstNoStatementFound && token.TokenType == stSymbol))
+    TokenNode *node = m_tokens->append(token);
+    if (token.TokenType == stSymbol) {
+        if ((token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
+            node->beforeParen = true;
+        // Blanks and comments before the first word stay in front of the statement.
+        if (!m_statement || m_statement->StatementType() == sstNoStatementFound)
+            m_statement = createStatement(token);
+    } else if (!m_statement) {
         m_statement = createStatement(token);
+    }
     m_statement->addToken(node);
     TgaBasicSQLParser::tokenParsed(token);
 }

@@ -11,11 +11,9 @@ TgaJoinClause::TgaJoinClause(TgaCustomSQLStatement *statement)
 {
 }
 
-bool TgaJoinClause::isJoinWord(const TokenNode *node)
+bool TgaJoinClause::isJoinWordOfSize(const TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
-    if (t.TokenType != stSymbol || t.text.size() < 4 || t.text.size() > 5)
-        return false;
     if (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1))
         return !node->beforeParen;
     return t.isWord("INNER"_L1) || t.isWord("JOIN"_L1)

@@ -20,13 +20,19 @@ public:
     const TgaSQLExpression &JoinOnPredicate() const { return m_predicate; }
     bool canEnd() const override;
 
-    static bool isJoinWord(const TokenNode *node);
+    static bool isJoinWord(const TokenNode *node)
+    {
+        // Every join word has four or five letters; most tokens stop here.
+        const TgaSQLTokenObj &t = node->token;
+        return t.TokenType == stSymbol && t.text.size() >= 4 && t.text.size() <= 5 && isJoinWordOfSize(node);
+    }
 
 protected:
     void doAdd(TokenNode *node, int depth, bool unmatched) override;
     void doFinish() override;
 
 private:
+    static bool isJoinWordOfSize(const TokenNode *node);
     void addJoinWord(TokenNode *node);
 
     enum class Expect { Start, Join, OuterOrJoin };

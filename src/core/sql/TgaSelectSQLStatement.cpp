@@ -31,12 +31,6 @@ TgaSelectSQLStatement::TgaSelectSQLStatement(TokenList &tokens, const QList<TgaS
 
 TgaSelectSQLStatement::~TgaSelectSQLStatement() = default;
 
-bool TgaSelectSQLStatement::endsStatement(const TgaSQLTokenObj &token)
-{
-    return token.TokenType == stEnd || token.TokenType == stSubStatementEnd
-           || (token.TokenType == stOther && token.text.size() == 1 && token.text[0] == u';');
-}
-
 std::optional<TSelectStatementState> TgaSelectSQLStatement::clauseState(const TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
@@ -122,7 +116,8 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
         complete(node);
         return;
     }
-    if (m_depth == 0 && t.TokenType == stSymbol) {
+    // Every clause word has four to six letters.
+    if (m_depth == 0 && t.TokenType == stSymbol && t.text.size() >= 4 && t.text.size() <= 6) {
         if (const auto to = clauseState(node); to && *to != m_state) {
             changeState(*to, node);
             return;

@@ -56,7 +56,11 @@ public:
     bool closesAt(const TokenNode *node) const override;
 
 private:
-    static bool endsStatement(const TgaSQLTokenObj &token);
+    static bool endsStatement(const TgaSQLTokenObj &token)
+    {
+        return token.TokenType == stEnd || token.TokenType == stSubStatementEnd
+               || (token.TokenType == stOther && token.text.size() == 1 && token.text[0] == u';');
+    }
     static std::optional<TSelectStatementState> clauseState(const TokenNode *node);
     static bool allowed(TSelectStatementState from, TSelectStatementState to);
 

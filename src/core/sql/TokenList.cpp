@@ -1,5 +1,7 @@
 #include "core/sql/TokenList.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 #include <type_traits>
@@ -55,33 +57,37 @@ QString TokenList::render(const TokenNode *first, const TokenNode *last)
     QString out;
     if (!first)
         return out;
-    qsizetype size = 0;
-    for (const TokenNode *n = first;; n = n->next) {
-        size += n->token.text.size();
-        if (n == last || !n->next)
-            break;
-    }
-    out.resize(size);
-    QChar *to = out.data();
-    // Neighbouring tokens of one text lie side by side in it: copy them as one run.
+    // Neighbouring tokens of one text lie side by side in it: collect them as runs in
+    // one walk, then copy each run at once.
+    struct Run
+    {
+        const QChar *start;
+        const QChar *end;
+    };
+    QVarLengthArray<Run, 32> runs;
     const QChar *runStart = nullptr;
     const QChar *runEnd = nullptr;
-    auto flush = [&] {
-        to = std::copy(runStart, runEnd, to);
-    };
+    qsizetype size = 0;
     for (const TokenNode *n = first;; n = n->next) {
         const QStringView text = n->token.text;
-        if (text.data() != runEnd || !runEnd) {
-            if (runEnd)
-                flush();
-            runStart = text.data();
+        if (!text.isEmpty()) {
+            if (text.data() != runEnd) {
+                if (runEnd)
+                    runs.append({runStart, runEnd});
+                runStart = text.data();
+            }
+            runEnd = text.data() + text.size();
+            size += text.size();
         }
-        runEnd = text.data() + text.size();
         if (n == last || !n->next)
             break;
     }
     if (runEnd)
-        flush();
+        runs.append({runStart, runEnd});
+    out.resize(size);
+    QChar *to = out.data();
+    for (const Run &run : runs)
+        to = std::copy(run.start, run.end, to);
     return out;
 }
 
