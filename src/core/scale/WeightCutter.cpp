@@ -7,6 +7,20 @@ namespace core {
 WeightCutter::WeightCutter(QChar decimalSeparator)
     : m_separator(decimalSeparator)
 {
+    m_textClasses.fill(kOther);
+    m_textClasses[' '] = kBlank;
+    m_textClasses['+'] = kSign;
+    m_textClasses['-'] = kSign;
+    m_textClasses['e'] = kExponent;
+    m_textClasses['E'] = kExponent;
+    for (char c = '0'; c <= '9'; ++c)
+        m_textClasses[size_t(c)] = kDigit;
+    if (m_separator.unicode() < 128)
+        m_textClasses[m_separator.unicode()] = kSeparator;
+    // In a cut, "." and "," are read as the separator they are about to become.
+    m_cutClasses = m_textClasses;
+    m_cutClasses['.'] = kSeparator;
+    m_cutClasses[','] = kSeparator;
 }
 
 QChar WeightCutter::localeDecimalSeparator()

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 namespace core {
 
@@ -46,7 +47,32 @@ private:
     template<typename View>
     bool cutView(View packet, int copyFrom, int copyLength, QString &weight) const;
 
+    // A table-driven reader of the number grammar: one class and one step per character.
+    enum CharClass : quint8 { kBlank, kSign, kDigit, kSeparator, kExponent, kOther, kClassCount };
+    enum State : quint8 {
+        kStart, kSigned, kWhole, kPointAfterDigits, kPointFirst, kFraction,
+        kExponentMark, kExponentSign, kExponentDigits, kTrailing, kError, kStateCount
+    };
+    static constexpr quint8 kNext[kStateCount][kClassCount] = {
+        //            blank      sign           digit            separator          exponent       other
+        /* start */  {kStart,    kSigned,       kWhole,          kPointFirst,       kError,        kError},
+        /* signed */ {kError,    kError,        kWhole,          kPointFirst,       kError,        kError},
+        /* whole */  {kTrailing, kError,        kWhole,          kPointAfterDigits, kExponentMark, kError},
+        /* 12. */    {kTrailing, kError,        kFraction,       kError,            kExponentMark, kError},
+        /* . */      {kError,    kError,        kFraction,       kError,            kError,        kError},
+        /* .5 */     {kTrailing, kError,        kFraction,       kError,            kExponentMark, kError},
+        /* e */      {kError,    kExponentSign, kExponentDigits, kError,            kError,        kError},
+        /* e- */     {kError,    kError,        kExponentDigits, kError,            kError,        kError},
+        /* e5 */     {kTrailing, kError,        kExponentDigits, kError,            kError,        kError},
+        /* 5 + " " */{kTrailing, kError,        kError,          kError,            kError,        kError},
+        /* error */  {kError,    kError,        kError,          kError,            kError,        kError},
+    };
+    static constexpr bool kAccepting[kStateCount] = {false, false, true, true, false, true,
+                                                     false, false, true, true, false};
+
     QChar m_separator;
+    std::array<quint8, 128> m_cutClasses;
+    std::array<quint8, 128> m_textClasses;
 };
 
 namespace detail {
@@ -60,11 +86,6 @@ inline View copyOf(View text, qint64 from, qint64 length)
     if (length <= 0 || from > text.size())
         return View();
     return text.sliced(from - 1, std::min<qint64>(length, text.size() - (from - 1)));
-}
-
-inline bool isDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
 }
 
 } // namespace detail
@@ -90,45 +111,15 @@ inline bool WeightCutter::cutView(View packet, int copyFrom, int copyLength, QSt
 template<typename View>
 inline bool WeightCutter::numberText(View text, bool pointsAndCommas) const
 {
-    const auto separator = [&](QChar c) {
-        return c == m_separator || (pointsAndCommas && (c == u'.' || c == u','));
-    };
-    const auto digit = [&](qsizetype i) { return detail::isDigit(QChar(text[i]).unicode()); };
-    qsizetype i = 0;
-    qsizetype end = text.size();
-    while (i < end && QChar(text[i]) == u' ')
-        ++i;
-    while (end > i && QChar(text[end - 1]) == u' ')
-        --end;
-    if (i < end && (QChar(text[i]) == u'+' || QChar(text[i]) == u'-'))
-        ++i;
-    bool digits = false;
-    while (i < end && digit(i)) {
-        ++i;
-        digits = true;
+    const std::array<quint8, 128> &classes = pointsAndCommas ? m_cutClasses : m_textClasses;
+    const char16_t separator = m_separator.unicode();
+    quint8 state = kStart;
+    for (qsizetype i = 0; i < text.size() && state != kError; ++i) {
+        const char16_t c = QChar(text[i]).unicode();
+        const quint8 kind = c < 128 ? classes[c] : quint8(c == separator ? kSeparator : kOther);
+        state = kNext[state][kind];
     }
-    if (i < end && separator(QChar(text[i]))) {
-        ++i;
-        while (i < end && digit(i)) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < end && (QChar(text[i]) == u'e' || QChar(text[i]) == u'E')) {
-        ++i;
-        if (i < end && (QChar(text[i]) == u'+' || QChar(text[i]) == u'-'))
-            ++i;
-        bool exponentDigits = false;
-        while (i < end && digit(i)) {
-            ++i;
-            exponentDigits = true;
-        }
-        if (!exponentDigits)
-            return false;
-    }
-    return i == end;
+    return kAccepting[state];
 }
 
 } // namespace core
