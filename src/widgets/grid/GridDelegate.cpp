@@ -123,7 +123,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case Kind::Text:
         break;
     }
-    return QStyledItemDelegate::createEditor(parent, option, index);
+    // A text cell edits its text whatever the field's type; the data set converts it.
+    auto *edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    return edit;
 }
 
 void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const

@@ -28,7 +28,7 @@ HeaderFilterPopup::HeaderFilterPopup(const QVariantList &values, GridColumn *col
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    const int rowHeight = qMax(m_list->sizeHintForRow(0), fontMetrics().height() + 2);
+    const int rowHeight = m_list->count() > 0 ? m_list->sizeHintForRow(0) : fontMetrics().height();
     m_list->setFixedHeight(rowHeight * qMin(kVisibleItems, m_list->count()) + 2 * m_list->frameWidth());
     m_list->setMinimumWidth(qMax(160, m_list->sizeHintForColumn(0) + 30));
     layout->addWidget(m_list);
