@@ -45,11 +45,11 @@ qsizetype referenceAt(const QString &text, qsizetype pos, QChar open, QChar clos
 QString SetWhereInSQL(const QString &sql, const QString &condition, bool merge)
 {
     return editSelect(sql, condition, [&](TgaSelectSQLStatement &s) {
-        const QString old = s.WhereClause().AsString();
-        if (merge && !old.isEmpty())
-            s.WhereClause().setAsString(QLatin1Char('(') + old + QLatin1String(") AND (") + condition + QLatin1Char(')'));
+        TgaSQLWhereExpression &where = s.WhereClause();
+        if (merge && where.hasCondition())
+            where.andCondition(condition);
         else
-            s.WhereClause().setAsString(QLatin1String("WHERE (") + condition + QLatin1Char(')'));
+            where.setAsString(QLatin1String("WHERE (") + condition + QLatin1Char(')'));
     });
 }
 

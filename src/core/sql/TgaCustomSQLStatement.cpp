@@ -3,8 +3,6 @@
 #include "core/sql/TgaBasicSQLParser.h"
 #include "core/sql/TgaSQLStatementPart.h"
 
-#include <vector>
-
 using namespace Qt::StringLiterals;
 
 namespace core::sql {
@@ -28,6 +26,51 @@ bool needsSeparator(const TokenNode *before)
         return false;
     const TSQLToken kind = before->token.TokenType;
     return kind == stSymbol || kind == stNumber || kind == stParameter;
+}
+
+// New tokens linked among themselves, not yet in the list.
+struct Chain
+{
+    TokenNode *first = nullptr;
+    TokenNode *last = nullptr;
+
+    void append(TokenNode *node)
+    {
+        node->prev = last;
+        if (last)
+            last->next = node;
+        else
+            first = node;
+        last = node;
+    }
+};
+
+// Reads `text` onto the end of the chain; the list keeps the text alive.
+void readInto(Chain &chain, TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes, const QString &text)
+{
+    TgaBasicSQLParser tokenizer;
+    tokenizer.SymbolQuotes() = quotes;
+    tokens.keepText(text);
+    tokenizer.setText(text);
+    for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
+        const TgaSQLTokenObj &t = tokenizer.currentToken();
+        const bool function = (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && tokenizer.nextIsLParen();
+        chain.append(tokens.detached(t, function));
+    }
+}
+
+// Whether the first character that is not a blank after `node`, in the tokens up to
+// `last` and then in `rest`, is "(".
+bool lparenFollows(const TokenNode *node, const TokenNode *last, const QString &rest)
+{
+    for (const TokenNode *n = node; n != last;) {
+        n = n->next;
+        if (!n->token.text.isEmpty() && n->token.TokenType != stDelimitier)
+            return n->token.text.front() == u'(';
+    }
+    TgaBasicSQLParser tokenizer;
+    tokenizer.setText(rest);
+    return tokenizer.nextIsLParen();
 }
 
 } // namespace
@@ -87,40 +130,65 @@ QString TgaCustomSQLStatement::withPrefix(const QString &value, const QString &p
 
 void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QString &text)
 {
-    TgaBasicSQLParser tokenizer;
-    tokenizer.SymbolQuotes() = m_quotes;
-    m_tokens.keepText(text);
-    tokenizer.setText(text);
-    std::vector<TokenNode> fresh;
-    fresh.reserve(std::size_t(text.size()) / 2 + 2);
-    for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
-        const TgaSQLTokenObj &t = tokenizer.currentToken();
-        const bool function = (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && tokenizer.nextIsLParen();
-        fresh.push_back(TokenNode{t, nullptr, nullptr, function});
+    Chain fresh;
+    readInto(fresh, m_tokens, m_quotes, text);
+    replacePart(part, fresh.first, fresh.last);
+}
+
+void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QString &prefix,
+                                            const TokenNode *kept, const QString &suffix)
+{
+    // The last kept token is read again with the suffix, which may lengthen it. Tokens
+    // before it read the same in the new text if they are still as the tokenizer read
+    // them and the prefix ends in "(", which nothing after it changes.
+    const TokenNode *lastKept = nullptr;
+    for (const TokenNode *n = kept; n; n = n->next) {
+        if (!n->token.text.isEmpty())
+            lastKept = n;
+        if (n == part.view.last)
+            break;
     }
-    if (fresh.empty())
-        fresh.push_back(TokenNode{makeToken(stPlaceHolder, {}), nullptr, nullptr, false});
-    if (fresh.back().token.TokenType != stDelimitier)
-        fresh.push_back(TokenNode{makeToken(stDelimitier, m_tokens.keepText(QStringLiteral(" "))), nullptr, nullptr, false});
+    Chain fresh;
+    if (lastKept && m_tokens.asRead())
+        readInto(fresh, m_tokens, m_quotes, prefix);
+    if (!fresh.last || fresh.last->token.TokenType != stLParen) {
+        replacePartText(part, prefix + (kept ? TokenList::render(kept, part.view.last) : QString()) + suffix);
+        return;
+    }
+    for (const TokenNode *n = kept; n != lastKept; n = n->next) {
+        if (n->token.text.isEmpty())
+            continue;
+        // What follows the kept tokens changed: LEFT and RIGHT look at it again.
+        const bool function = (n->token.isWord("LEFT"_L1) || n->token.isWord("RIGHT"_L1))
+                              && lparenFollows(n, lastKept, suffix);
+        fresh.append(m_tokens.detached(n->token, function));
+    }
+    readInto(fresh, m_tokens, m_quotes, lastKept->token.text.toString() + suffix);
+    replacePart(part, fresh.first, fresh.last);
+}
+
+void TgaCustomSQLStatement::replacePart(TgaSQLStatementPart &part, TokenNode *first, TokenNode *last)
+{
+    Chain fresh{first, last};
+    if (!fresh.first)
+        fresh.append(m_tokens.detached(makeToken(stPlaceHolder, {})));
+    if (fresh.last->token.TokenType != stDelimitier)
+        fresh.append(m_tokens.detached(makeToken(stDelimitier, m_tokens.keepText(QStringLiteral(" ")))));
 
     // Parse the new tokens as the part before the list changes, so a failure leaves the
     // statement as it was.
-    for (std::size_t i = 0; i + 1 < fresh.size(); ++i) {
-        fresh[i].next = &fresh[i + 1];
-        fresh[i + 1].prev = &fresh[i];
-    }
     part.restart();
     int depth = 0;
-    for (TokenNode &node : fresh) {
+    for (TokenNode *node = fresh.first; node; node = node->next) {
         bool unmatched = false;
         int at = depth;
-        if (node.token.TokenType == stLParen)
+        if (node->token.TokenType == stLParen)
             ++depth;
-        else if (node.token.TokenType == stRParen && depth == 0)
+        else if (node->token.TokenType == stRParen && depth == 0)
             unmatched = true;
-        else if (node.token.TokenType == stRParen)
+        else if (node->token.TokenType == stRParen)
             at = --depth;
-        part.add(&node, at, unmatched);
+        part.add(node, at, unmatched);
     }
     part.finish();
 
@@ -128,12 +196,10 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
     TokenNode *pos = part.view.empty() ? (before ? before->next : m_tokens.first()) : part.view.last->next;
     if (!part.view.empty())
         m_tokens.unlink(part.view.first, part.view.last);
-    if (fresh.front().token.TokenType != stDelimitier && needsSeparator(before))
+    if (fresh.first->token.TokenType != stDelimitier && needsSeparator(before))
         m_tokens.insertBefore(pos, makeToken(stDelimitier, m_tokens.keepText(QStringLiteral(" "))));
-    TokenView view;
-    for (const TokenNode &node : fresh)
-        view.extend(m_tokens.insertBefore(pos, node.token, node.beforeParen));
-    part.view = view;
+    m_tokens.linkBefore(pos, fresh.first, fresh.last);
+    part.view = TokenView{fresh.first, fresh.last, nullptr};
 }
 
 } // namespace core::sql

@@ -57,6 +57,11 @@ public:
     // stay as they were. A blank also sets the new text off from a word right before it,
     // which would otherwise run into it ("FROM T;" gains "WHERE" before the ";").
     void replacePartText(TgaSQLStatementPart &part, const QString &text);
+    // The same with prefix + the text from `kept` to the part's last token + suffix. The
+    // kept tokens are taken over instead of being read again; `prefix` must read on its
+    // own without error.
+    void replacePartText(TgaSQLStatementPart &part, const QString &prefix, const TokenNode *kept,
+                         const QString &suffix);
     // The value with `prefix` (lower case) put in front, unless it already starts with
     // it in any case or is blank.
     static QString withPrefix(const QString &value, const QString &prefix);
@@ -77,6 +82,9 @@ protected:
     int m_statusCode = 0;
 
 private:
+    // Puts the chain first..last (nullptr for none) in place of the part's tokens.
+    void replacePart(TgaSQLStatementPart &part, TokenNode *first, TokenNode *last);
+
     TSQLStatementType m_type;
     std::vector<TgaSQLTable *> m_allTables;
 };

@@ -55,8 +55,14 @@ QString TgaSQLStatementPart::renderedText() const
 
 QString TgaSQLStatementPart::textAfterWords(std::initializer_list<QLatin1StringView> words) const
 {
+    const TokenNode *start = startAfterWords(words);
+    return start ? TokenList::render(start, view.last) : QString();
+}
+
+const TokenNode *TgaSQLStatementPart::startAfterWords(std::initializer_list<QLatin1StringView> words) const
+{
     if (view.empty())
-        return QString();
+        return nullptr;
     const TokenNode *n = view.first;
     auto pastEnd = [&] { return n == nullptr || n == view.last->next; };
     std::size_t left = words.size();
@@ -69,7 +75,7 @@ QString TgaSQLStatementPart::textAfterWords(std::initializer_list<QLatin1StringV
         while (!pastEnd() && (n->token.isBlank() || (skipComments && n->token.TokenType == stComment)))
             n = n->next;
     }
-    return pastEnd() ? QString() : TokenList::render(n, view.last);
+    return pastEnd() ? nullptr : n;
 }
 
 } // namespace core::sql

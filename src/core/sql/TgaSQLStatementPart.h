@@ -69,6 +69,8 @@ protected:
     [[noreturn]] void raiseClosed() const;
     // The stretch rendered after leading words, each followed by the blanks after it.
     QString textAfterWords(std::initializer_list<QLatin1StringView> words) const;
+    // The first token of that text, or nullptr when there is none; it runs to view.last.
+    const TokenNode *startAfterWords(std::initializer_list<QLatin1StringView> words) const;
 
     TgaCustomSQLStatement *m_statement;
 

@@ -12,6 +12,11 @@ public:
     using TgaSQLExpression::AsString;
     // "where " is put in front unless the value starts with it or is blank.
     void setAsString(const QString &value);
+    // Whether AsString() is not empty.
+    bool hasCondition() const;
+    // The same as setAsString("(" + AsString() + ") AND (" + condition + ")"), without
+    // reading the present condition again.
+    void andCondition(const QString &condition);
 };
 
 } // namespace core::sql

@@ -17,24 +17,32 @@ void TokenList::addChunk()
 
 TokenNode *TokenList::insertBefore(TokenNode *pos, const TgaSQLTokenObj &token, bool beforeParen)
 {
-    TokenNode &node = *newNode();
-    node.token = token;
-    node.beforeParen = beforeParen;
-    node.next = pos;
-    node.prev = pos ? pos->prev : m_last;
-    if (node.prev)
-        node.prev->next = &node;
+    TokenNode *node = detached(token, beforeParen);
+    const bool asRead = m_asRead;
+    linkBefore(pos, node, node);
+    // Empty markers leave the text as read.
+    m_asRead = asRead && token.text.isEmpty();
+    return node;
+}
+
+void TokenList::linkBefore(TokenNode *pos, TokenNode *first, TokenNode *last)
+{
+    m_asRead = false;
+    first->prev = pos ? pos->prev : m_last;
+    last->next = pos;
+    if (first->prev)
+        first->prev->next = first;
     else
-        m_first = &node;
+        m_first = first;
     if (pos)
-        pos->prev = &node;
+        pos->prev = last;
     else
-        m_last = &node;
-    return &node;
+        m_last = last;
 }
 
 void TokenList::unlink(TokenNode *first, TokenNode *last)
 {
+    m_asRead = false;
     TokenNode *before = first->prev;
     TokenNode *after = last->next;
     if (before)

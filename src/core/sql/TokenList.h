@@ -32,11 +32,7 @@ public:
 
     TokenNode *append(const TgaSQLTokenObj &token, bool beforeParen = false)
     {
-        TokenNode *node = newNode();
-        node->token = token;
-        node->beforeParen = beforeParen;
-        node->prev = m_last;
-        node->next = nullptr;
+        TokenNode *node = new (newNode()) TokenNode{token, m_last, nullptr, beforeParen};
         if (m_last)
             m_last->next = node;
         else
@@ -46,19 +42,31 @@ public:
     }
     // pos == nullptr appends.
     TokenNode *insertBefore(TokenNode *pos, const TgaSQLTokenObj &token, bool beforeParen = false);
+    // A node of the pool that is not in the list yet: chains of them are built and then
+    // linked in at once with linkBefore.
+    TokenNode *detached(const TgaSQLTokenObj &token, bool beforeParen = false)
+    {
+        return new (newNode()) TokenNode{token, nullptr, nullptr, beforeParen};
+    }
+    // Links the chain first..last, already linked among itself, in before pos (nullptr appends).
+    void linkBefore(TokenNode *pos, TokenNode *first, TokenNode *last);
     // Unlinks first..last (inclusive, in list order).
     void unlink(TokenNode *first, TokenNode *last);
+    // Whether the tokens with text are still exactly those the tokenizer read: nothing
+    // with text was put in or taken out since.
+    bool asRead() const { return m_asRead; }
     // Keeps the text alive for as long as the list; returns a view of its characters.
     QStringView keepText(const QString &text);
 
     static QString render(const TokenNode *first, const TokenNode *last);
 
 private:
-    TokenNode *newNode()
+    // Raw storage for one node.
+    void *newNode()
     {
         if (m_usedInChunk == kChunkSize)
             addChunk();
-        return new (&m_chunks.back()[m_usedInChunk++]) TokenNode;
+        return &m_chunks.back()[m_usedInChunk++];
     }
     void addChunk();
 
@@ -74,6 +82,7 @@ private:
     std::vector<QString> m_texts;
     TokenNode *m_first = nullptr;
     TokenNode *m_last = nullptr;
+    bool m_asRead = true;
 };
 
 } // namespace core::sql
