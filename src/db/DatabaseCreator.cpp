@@ -68,6 +68,8 @@ QStringList DatabaseCreator::create(const Options &options)
         ScriptRunner::run(transaction, resourceText(QStringLiteral("schema.sql")));
         ScriptRunner::run(transaction, resourceText(QStringLiteral("seed.sql")));
         ScriptRunner::run(transaction, resourceText(QStringLiteral("captions-%1.sql").arg(options.language)));
+        if (options.demo)
+            ScriptRunner::run(transaction, resourceText(QStringLiteral("demo.sql")));
 
         Statement master(transaction,
                          QStringLiteral("INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, "
@@ -88,6 +90,7 @@ QStringList DatabaseCreator::create(const Options &options)
             QStringLiteral("  field captions (%1): %2")
                 .arg(options.language)
                 .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL03_WIZARDFIELDS"))),
+            QStringLiteral("  stations: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM GEN02_CONFIG"))),
             QStringLiteral("  master user: %1%2").arg(options.masterLogin.trimmed(),
                                                       options.masterPassword.isEmpty() ? QStringLiteral(" (no password)")
                                                                                        : QString()),

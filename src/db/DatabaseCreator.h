@@ -18,6 +18,7 @@ public:
         QString masterLogin = QStringLiteral("MASTER");
         QString masterPassword;
         QString language = QStringLiteral("en");  // en, bg or tr
+        bool demo = false;  // sample companies, vehicles, materials and one TCP station
     };
 
     static QStringList languages();

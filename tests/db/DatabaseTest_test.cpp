@@ -99,7 +99,7 @@ TEST(DatabaseTest, CreationToolRefusesToOverwriteAndReportsErrors)
     QString out, err;
     ASSERT_EQ(runTool({QStringLiteral("create"), file, QStringLiteral("--master-login"), QStringLiteral("boss"),
                        QStringLiteral("--master-password"), QStringLiteral("s3cret"), QStringLiteral("--language"),
-                       QStringLiteral("bg")},
+                       QStringLiteral("bg"), QStringLiteral("--demo")},
                       &out, &err),
               0)
         << err.toStdString();
@@ -115,6 +115,14 @@ TEST(DatabaseTest, CreationToolRefusesToOverwriteAndReportsErrors)
     EXPECT_EQ(user.value(0).toString(), QStringLiteral("boss"));
     EXPECT_NE(user.value(1).toString(), QStringLiteral("s3cret")) << "password stored in the clear";
     EXPECT_EQ(user.value(2).toString(), QStringLiteral("MASTER"));
+    db::Statement station(tr, QStringLiteral("SELECT GEN02_ACTIVE_PORT, GEN02_TCP_PORTNO, GEN_ID(GEN02_KEY, 0) "
+                                             "FROM GEN02_CONFIG WHERE GEN02_KEY = 1"));
+    station.execute();
+    ASSERT_TRUE(station.fetch()) << "the demo station row";
+    EXPECT_EQ(station.value(0).toString(), QStringLiteral("T"));
+    EXPECT_EQ(station.value(1).toInt(), 4001);
+    EXPECT_EQ(station.value(2).toLongLong(), 1) << "new stations must not take the demo's key";
+    station.close();
     tr.commit();
     made.close();
 

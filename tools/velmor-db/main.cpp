@@ -1,5 +1,5 @@
 // velmor-db create DATABASE [--master-login NAME] [--master-password PASSWORD]
-//                           [--user USER --password PASSWORD] [--language en|bg|tr]
+//                           [--user USER --password PASSWORD] [--language en|bg|tr] [--demo]
 // velmor-db params FILE --server-path PATH [--server-name NAME] [--user USER --password PASSWORD]
 //                       [--use-event E|H] [--config-no N]
 #include "core/params/ParamsFile.h"
@@ -15,7 +15,7 @@ namespace {
 
 const char *const kUsage =
     "usage: velmor-db create DATABASE [--master-login NAME] [--master-password PASSWORD]\n"
-    "                        [--user USER --password PASSWORD] [--language en|bg|tr]\n"
+    "                        [--user USER --password PASSWORD] [--language en|bg|tr] [--demo]\n"
     "       velmor-db params FILE --server-path PATH [--server-name NAME] [--user USER --password PASSWORD]\n"
     "                        [--use-event E|H] [--config-no N]\n";
 
@@ -33,6 +33,8 @@ struct Options
                                 QStringLiteral("PASSWORD")};
     QCommandLineOption language{QStringLiteral("language"), QStringLiteral("Language of the field captions: en, bg or tr."),
                                 QStringLiteral("LANG"), QStringLiteral("en")};
+    QCommandLineOption demo{QStringLiteral("demo"),
+                            QStringLiteral("Add sample master data and one station listening on TCP port 4001.")};
     QCommandLineOption serverName{QStringLiteral("server-name"),
                                   QStringLiteral("Database server host; empty for the embedded engine."),
                                   QStringLiteral("NAME")};
@@ -53,6 +55,7 @@ int create(const QCommandLineParser &parser, const Options &o, const QString &da
     options.masterLogin = parser.value(o.masterLogin);
     options.masterPassword = parser.value(o.masterPassword);
     options.language = parser.value(o.language);
+    options.demo = parser.isSet(o.demo);
     for (const QString &line : db::DatabaseCreator::create(options))
         out << line << '\n';
     return 0;
@@ -105,7 +108,7 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or params"));
     parser.addPositionalArgument(QStringLiteral("target"), QStringLiteral("The database (create) or the file (params)."));
     const Options o;
-    parser.addOptions({o.masterLogin, o.masterPassword, o.user, o.password, o.language, o.serverName, o.serverPath,
+    parser.addOptions({o.masterLogin, o.masterPassword, o.user, o.password, o.language, o.demo, o.serverName, o.serverPath,
                        o.useEvent, o.configNo});
     parser.process(app);
 
