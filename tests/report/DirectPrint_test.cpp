@@ -252,6 +252,36 @@ TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
     EXPECT_EQ(saved.bands.at(0).objects.size(), SeedTemplates::weighingTicket().bands.at(0).objects.size() + 1);
 }
 
+TEST_F(DirectPrintTest, DeliveredTemplatesWorkFromTheirInsertStatements)
+{
+    for (const QString &insert : SeedTemplates::insertStatements().split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
+        exec(insert);
+    exec(QStringLiteral("INSERT INTO INV01_INVOICE (INV01_KEY, CAR01_KEY, INV01_NO, INV01_CR_DATE) VALUES (3, 1, 'F-3', '2026-12-01')"));
+    exec(QStringLiteral("INSERT INTO MAL01_STOKKARTI (MAL01_KEY, MAL01_KOD, MAL01_NAME) VALUES (1, 'S01', 'Sand')"));
+    exec(QStringLiteral("INSERT INTO INV02_IO_RECORDS (INV02_KEY, INV01_KEY, MAL01_KEY, INV02_NET_WEIGHT, INV02_PRICE) "
+                        "VALUES (1, 3, 1, 20000, 0.05)"));
+    const struct {
+        QString group;
+        QString report;
+        QString filter;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("31"), QString::number(SeedTemplates::kTicketKey), QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"),
+         {QStringLiteral("WEIGHING TICKET"), QStringLiteral("No: 1"), QStringLiteral("NET: 20.000 kg")}},
+        {QStringLiteral("39"), QString::number(SeedTemplates::kInvoiceKey), QStringLiteral("INV01_KEY=3"),
+         {QStringLiteral("No: F-3"), QStringLiteral("Kum Ltd"), QStringLiteral("S01 Sand"), QStringLiteral("Total 20.000 1.000,00")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        TDirektPrintForm form(environment());
+        form.DirectShowReport(c.group, c.report, TDirektPrintForm::kModeShow, c.filter);
+        const QString text = shownText();
+        for (const QString &expected : c.expected)
+            EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(m_warnings.isEmpty());
+}
+
 TEST_F(DirectPrintTest, StatementRejectedByTheServerIsThrown)
 {
     exec(QStringLiteral("UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = 'SELECT NO_SUCH_COLUMN FROM MAL02_IO_RECORDS' WHERE SQL04_KEY = 31"));
