@@ -45,15 +45,13 @@ std::unique_ptr<TgaCustomSQLStatement> TgaAdvancedSQLParser::createStatement(con
 void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
 {
     TokenNode *node = m_tokens->append(token);
-    if (token.TokenType == stSymbol) {
-        if ((token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
-            node->beforeParen = true;
-        // Blanks and comments before the first word stay in front of the statement.
-        if (!m_statement || m_statement->StatementType() == sstNoStatementFound)
+    // Blanks and comments before the first word stay in front of the statement.
+    if (!m_statement || m_statement->StatementType() == sstNoStatementFound) [[unlikely]] {
+        if (!m_statement || token.TokenType == stSymbol)
             m_statement = createStatement(token);
-    } else if (!m_statement) {
-        m_statement = createStatement(token);
     }
+    if ((token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
+        node->beforeParen = true;
     m_statement->addToken(node);
     TgaBasicSQLParser::tokenParsed(token);
 }

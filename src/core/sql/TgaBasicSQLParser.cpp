@@ -170,12 +170,6 @@ bool TgaBasicSQLParser::nextIsLParen() const
     return p < m_text.size() && m_text.at(p) == QLatin1Char('(');
 }
 
-void TgaBasicSQLParser::tokenParsed(const TgaSQLTokenObj &token)
-{
-    if (OnTokenParsed)
-        OnTokenParsed(token);
-}
-
 const TgaSQLQuoteInfoItem *TgaBasicSQLParser::quoteStartingWith(QChar c) const
 {
     for (const TgaSQLQuoteInfoItem &q : m_quotes) {

@@ -52,7 +52,11 @@ public:
 protected:
     // Called by Reset before the first token is read.
     virtual void resetting() {}
-    virtual void tokenParsed(const TgaSQLTokenObj &token);
+    virtual void tokenParsed(const TgaSQLTokenObj &token)
+    {
+        if (OnTokenParsed)
+            OnTokenParsed(token);
+    }
 
 private:
     void scan();

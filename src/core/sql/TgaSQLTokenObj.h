@@ -27,7 +27,8 @@ public:
     // Case-insensitive match of an unquoted identifier against an upper-case word.
     bool isWord(QLatin1StringView upperWord) const
     {
-        if (TokenType != stSymbol || text.size() != upperWord.size())
+        // One test for both: most tokens fail it.
+        if ((TokenType != stSymbol) | (text.size() != upperWord.size()))
             return false;
         // Keywords are ASCII: folding a lower-case letter to upper case is enough.
         for (qsizetype i = 0; i < text.size(); ++i) {

@@ -78,6 +78,32 @@ bool TgaSelectSQLStatement::closesAt(const TokenNode *node) const
     return node->token.TokenType == stRParen && m_depth == 0;
 }
 
+inline void TgaSelectSQLStatement::feedClause(TokenNode *node, int depth, bool unmatched)
+{
+    if (!m_clause)
+        return;
+    if (m_clause == &m_fields && !m_fieldsStarted && !startFields(node))
+        return;
+    m_clause->view.extend(node);
+    m_clause->add(node, depth, unmatched);
+}
+
+bool TgaSelectSQLStatement::startFields(TokenNode *node)
+{
+    const TgaSQLTokenObj &t = node->token;
+    if (t.isBlankOrComment()) {
+        m_fields.view.after = node;
+        return false;
+    }
+    if (t.isWord("ALL"_L1) || t.isWord("DISTINCT"_L1)) {
+        m_selectType = t.isWord("ALL"_L1) ? sstSelectAll : sstSelectDistinct;
+        m_fields.view.after = node;
+        return false;
+    }
+    m_fieldsStarted = true;
+    return true;
+}
+
 void TgaSelectSQLStatement::addToken(TokenNode *node)
 {
     track(node);
@@ -154,27 +180,6 @@ TgaSelectSQLStatement *TgaSelectSQLStatement::startChild()
 {
     m_children.push_back(std::make_unique<TgaSelectSQLStatement>(m_tokens, m_quotes, this));
     return m_children.back().get();
-}
-
-void TgaSelectSQLStatement::feedClause(TokenNode *node, int depth, bool unmatched)
-{
-    if (!m_clause)
-        return;
-    if (m_clause == &m_fields && !m_fieldsStarted) {
-        const TgaSQLTokenObj &t = node->token;
-        if (t.isBlankOrComment()) {
-            m_fields.view.after = node;
-            return;
-        }
-        if (t.isWord("ALL"_L1) || t.isWord("DISTINCT"_L1)) {
-            m_selectType = t.isWord("ALL"_L1) ? sstSelectAll : sstSelectDistinct;
-            m_fields.view.after = node;
-            return;
-        }
-        m_fieldsStarted = true;
-    }
-    m_clause->view.extend(node);
-    m_clause->add(node, depth, unmatched);
 }
 
 void TgaSelectSQLStatement::changeState(TSelectStatementState to, TokenNode *keyword)

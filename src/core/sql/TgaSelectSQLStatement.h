@@ -68,6 +68,8 @@ private:
     void complete(TokenNode *endNode);
     void insertPlaceholders(TSelectStatementState to, TokenNode *before);
     void feedClause(TokenNode *node, int depth, bool unmatched);
+    // Takes the blanks, ALL or DISTINCT before the first field; true at the first field.
+    bool startFields(TokenNode *node);
     TgaSelectSQLStatement *startChild();
 
     TSelectStatementState m_state = sssNone;
