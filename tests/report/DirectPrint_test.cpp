@@ -234,18 +234,26 @@ TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
     TDirektPrintForm::Environment env = environment();
     env.designer = &designer;
     QStringList fields;
-    env.showDesigner = [&fields](ReportDesigner &d) {
+    QStringList previewTexts;
+    env.showDesigner = [&fields, &previewTexts](ReportDesigner &d) {
         fields = QStringList();
         for (int i = 0; i < d.dataTree()->topLevelItem(0)->childCount(); ++i)
             fields << d.dataTree()->topLevelItem(0)->child(i)->text(0);
         d.canvas()->select(0, -1);
         d.addObject(ReportObject::Kind::Text);
         d.save();
+        for (const PreparedPage &page : d.preparePreview().pages) {
+            for (const PreparedItem &item : page.items)
+                previewTexts << item.text;
+        }
     };
     TDirektPrintForm form(env);
     form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModeDesign, QString());
     EXPECT_TRUE(fields.contains(QStringLiteral("MAL02_NET_WEIGHT")));
     EXPECT_TRUE(fields.contains(QStringLiteral("CAR01_NAME1")));
+    // Preview from the designer runs over the group's real rows.
+    EXPECT_TRUE(previewTexts.contains(QStringLiteral("No: 1")));
+    EXPECT_TRUE(previewTexts.contains(QStringLiteral("No: 2")));
     const QByteArray stored = storedBytes(5);
     ASSERT_TRUE(stored.startsWith("\x1f\x8b"));
     const ReportTemplate saved = TemplateStorage::load(stored);
