@@ -32,22 +32,37 @@ double threadNanos()
     return double(ts.tv_sec) * 1e9 + double(ts.tv_nsec);
 }
 
-// Best time per call, in nanoseconds, over several rounds of at least 100 ms each.
+// Time per call, in nanoseconds, over one round of at least 100 ms.
 template<typename Fn>
-double nanosPerCall(Fn &&fn)
+double roundNanosPerCall(Fn &&fn)
 {
-    double best = 1e300;
+    std::size_t calls = 0;
+    const double start = threadNanos();
+    double now = start;
+    do {
+        for (int i = 0; i < 16; ++i)
+            g_sink = g_sink + fn();
+        calls += 16;
+        now = threadNanos();
+    } while (now - start < 1e8);
+    return (now - start) / double(calls);
+}
+
+struct Pair
+{
+    double first;
+    double second;
+};
+
+// Best time per call of each side over several rounds. The sides take turns, so that a
+// busy machine weighs on both alike.
+template<typename First, typename Second>
+Pair nanosPerCall(First &&first, Second &&second)
+{
+    Pair best{1e300, 1e300};
     for (int round = 0; round < 7; ++round) {
-        std::size_t calls = 0;
-        const double start = threadNanos();
-        double now = start;
-        do {
-            for (int i = 0; i < 16; ++i)
-                g_sink = g_sink + fn();
-            calls += 16;
-            now = threadNanos();
-        } while (now - start < 1e8);
-        best = std::min(best, (now - start) / double(calls));
+        best.first = std::min(best.first, roundNanosPerCall(first));
+        best.second = std::min(best.second, roundNanosPerCall(second));
     }
     return best;
 }
@@ -88,18 +103,19 @@ int main()
     }
 
     TgaBasicSQLParser tokenizer;
-    const double ours = nanosPerCall([&] {
-        std::size_t n = 0;
-        for (const QString &t : texts)
-            n += tokenize(tokenizer, t);
-        return n;
-    });
-    const double sqlite = nanosPerCall([&] {
-        std::size_t n = 0;
-        for (const std::string &s : utf8)
-            n += std::size_t(sqlite3_complete(s.c_str()));
-        return n;
-    });
+    const auto [ours, sqlite] = nanosPerCall(
+        [&] {
+            std::size_t n = 0;
+            for (const QString &t : texts)
+                n += tokenize(tokenizer, t);
+            return n;
+        },
+        [&] {
+            std::size_t n = 0;
+            for (const std::string &s : utf8)
+                n += std::size_t(sqlite3_complete(s.c_str()));
+            return n;
+        });
     std::printf("corpus: %zu statements, %zu bytes\n", texts.size(), bytes);
     std::printf("  tokenize          %10.0f ns  (%.0f MB/s)\n", ours, bytes * 1e3 / ours);
     std::printf("  sqlite3_complete  %10.0f ns  (%.0f MB/s)\n", sqlite, bytes * 1e3 / sqlite);
@@ -111,8 +127,9 @@ int main()
     joined.setSQLText(TgaBasicSQLParser::splitLines(report));
     const QString reportText = joined.text();
     const QString condition = QStringLiteral("M.MAL02_IO = 'I' AND M.GEN05_KEY = 3");
-    const double plain = nanosPerCall([&] { return tokenize(tokenizer, reportText); });
-    const double edit = nanosPerCall([&] { return std::size_t(SetWhereInSQL(report, condition, true).size()); });
+    const auto [plain, edit] = nanosPerCall(
+        [&] { return tokenize(tokenizer, reportText); },
+        [&] { return std::size_t(SetWhereInSQL(report, condition, true).size()); });
     std::printf("report statement: %lld characters\n", static_cast<long long>(reportText.size()));
     std::printf("  tokenize                  %10.0f ns\n", plain);
     std::printf("  SetWhereInSQL (merge)     %10.0f ns per statement\n", edit);
