@@ -1,6 +1,5 @@
 #include "CompanyFixture.h"
 
-#include "db/DataSetModel.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/FilterControl.h"
 #include "widgets/grid/GridBandedTableView.h"
@@ -485,6 +484,8 @@ TEST_F(DataGridTest, BandedViewAndCaptionsShowOnScreen)
     banded.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&banded));
     EXPECT_EQ(b->bands(), QStringList({"Company", "Values"}));
+    // Attached to a data set that was already open, the grid still shows its rows.
+    EXPECT_EQ(banded.gridModel()->rowCount(), 5);
     EXPECT_GT(b->gridHeader()->sizeHint().height(), view->gridHeader()->sizeHint().height());
     const QString out = qEnvironmentVariable("VELMOR_GRID_SHOT");
     if (!out.isEmpty())

@@ -1,7 +1,6 @@
 #include "widgets/grid/DataGrid.h"
 
 #include "db/DataSet.h"
-#include "db/DataSetModel.h"
 #include "widgets/grid/FilterBox.h"
 #include "widgets/grid/FilterBuilderDialog.h"
 #include "widgets/grid/GridBandedTableView.h"
@@ -54,25 +53,23 @@ DataGrid::~DataGrid() = default;
 
 void DataGrid::setDataSet(db::DataSet *dataSet)
 {
-    db::DataSetModel *old = m_dataSetModel;
-    m_dataSetModel = dataSet ? new db::DataSetModel(*dataSet, this) : nullptr;
-    if (m_dataSetModel)
-        m_dataSetModel->setAutoEdit(m_autoEdit);
-    m_model->setSource(m_dataSetModel);
+    m_model->setDataSet(dataSet);
     m_navigator->setDataSet(dataSet);
-    delete old;
 }
 
 db::DataSet *DataGrid::dataSet() const
 {
-    return m_dataSetModel ? &m_dataSetModel->dataSet() : nullptr;
+    return m_model->dataSet();
 }
 
 void DataGrid::setAutoEdit(bool on)
 {
-    m_autoEdit = on;
-    if (m_dataSetModel)
-        m_dataSetModel->setAutoEdit(on);
+    m_model->setAutoEdit(on);
+}
+
+bool DataGrid::autoEdit() const
+{
+    return m_model->autoEdit();
 }
 
 GridBandedTableView *DataGrid::bandedTableView() const

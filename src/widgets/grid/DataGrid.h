@@ -6,7 +6,6 @@
 
 namespace db {
 class DataSet;
-class DataSetModel;
 }
 
 namespace widgets {
@@ -43,9 +42,8 @@ public:
 
     void setDataSet(db::DataSet *dataSet);
     db::DataSet *dataSet() const;
-    db::DataSetModel *dataSetModel() const { return m_dataSetModel; }
     void setAutoEdit(bool on);
-    bool autoEdit() const { return m_autoEdit; }
+    bool autoEdit() const;
 
     ViewKind kind() const { return m_kind; }
     GridModel *gridModel() const { return m_model; }
@@ -72,8 +70,6 @@ private:
 
     ViewKind m_kind;
     GridModel *m_model;
-    db::DataSetModel *m_dataSetModel = nullptr;
-    bool m_autoEdit = true;
     GridTableView *m_table = nullptr;
     GridCardView *m_card = nullptr;
     GridNavigator *m_navigator;

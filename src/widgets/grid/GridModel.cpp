@@ -2,7 +2,6 @@
 
 #include "core/filter/FilterMatcher.h"
 #include "db/DataSet.h"
-#include "db/DataSetModel.h"
 
 #include <QHash>
 
@@ -12,6 +11,7 @@ namespace widgets {
 
 namespace {
 
+constexpr int kFetchBatch = 256;
 constexpr quintptr kRowFlag = quintptr(1) << (sizeof(quintptr) * 8 - 2);
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
@@ -46,23 +46,22 @@ GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent)
     m_nodes.emplace_back();
 }
 
-void GridModel::setSource(db::DataSetModel *source)
+void GridModel::setDataSet(db::DataSet *dataSet)
 {
-    if (m_source)
-        disconnect(m_source, nullptr, this, nullptr);
-    m_source = source;
-    if (source) {
-        connect(source, &QAbstractItemModel::modelReset, this, &GridModel::rebuild);
-        connect(source, &QAbstractItemModel::rowsInserted, this, &GridModel::sourceRowsInserted);
-        connect(source, &QAbstractItemModel::rowsRemoved, this, &GridModel::sourceRowsRemoved);
-        connect(source, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
+    if (m_dataSet)
+        disconnect(m_dataSet, nullptr, this, nullptr);
+    m_dataSet = dataSet;
+    if (dataSet) {
+        connect(dataSet, &db::DataSet::afterOpen, this, &GridModel::rebuild);
+        connect(dataSet, &db::DataSet::afterClose, this, &GridModel::rebuild);
+        connect(dataSet, &db::DataSet::rowsFetched, this, &GridModel::rowsFetched);
+        connect(dataSet, &db::DataSet::rowInserted, this, &GridModel::rowInserted);
+        connect(dataSet, &db::DataSet::rowRemoved, this, &GridModel::rowRemoved);
+        connect(dataSet, &db::DataSet::rowChanged, this, &GridModel::rowChanged);
+        connect(dataSet, &db::DataSet::dataChanged, this, [this] { rowChanged(m_dataSet->recNo()); });
+        connect(dataSet, &QObject::destroyed, this, &GridModel::rebuild);
     }
     rebuild();
-}
-
-db::DataSet *GridModel::dataSet() const
-{
-    return m_source ? &m_source->dataSet() : nullptr;
 }
 
 void GridModel::setColumns(const QList<GridColumn *> &columns)
@@ -157,13 +156,13 @@ void GridModel::build()
     if (!ds || !ds->isActive())
         return;
     if (passThrough()) {
-        m_passRows = m_source->rowCount();
+        m_passRows = ds->recordCount();
         return;
     }
     m_rebuilding = true;
     ds->fetchAll();
     m_rebuilding = false;
-    const int count = m_source->rowCount();
+    const int count = ds->recordCount();
 
     std::vector<int> rows;
     rows.reserve(size_t(count));
@@ -356,7 +355,7 @@ QVariant GridModel::sourceValue(int sourceRow, int column) const
     const int field = fieldOf(column);
     if (field < 0 || sourceRow < 0)
         return {};
-    return m_source->dataSet().valueAt(sourceRow, field);
+    return m_dataSet->valueAt(sourceRow, field);
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -412,14 +411,26 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const int row = sourceRow(index);
     const int field = fieldOf(index.column());
     GridColumn *col = m_columns.value(index.column());
-    if (row < 0 || field < 0 || !col || col->isReadOnly())
+    if (row < 0 || field < 0 || !col || col->isReadOnly() || !m_dataSet)
         return false;
     QVariant stored = value;
     if (role == Qt::CheckStateRole)
         stored = value.toInt() == Qt::Checked ? col->checkedValue() : col->uncheckedValue();
     else if (role != Qt::EditRole)
         return false;
-    return m_source->setData(m_source->index(row, field), stored, Qt::EditRole);
+    db::DataSet &ds = *m_dataSet;
+    if (row != ds.recNo()) {
+        if (!m_autoEdit && ds.isEditing())
+            return false;
+        ds.moveTo(row);
+    }
+    if (!ds.isEditing()) {
+        if (!m_autoEdit)
+            return false;
+        ds.edit();
+    }
+    ds.setValue(field, stored);
+    return true;
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -443,57 +454,62 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const int row = sourceRow(index);
     const int field = fieldOf(index.column());
     GridColumn *col = m_columns.value(index.column());
-    if (row >= 0 && field >= 0 && col && !col->isReadOnly()
-        && (m_source->flags(m_source->index(row, field)) & Qt::ItemIsEditable))
+    const bool rowEditable = m_autoEdit || (m_dataSet->isEditing() && row == m_dataSet->recNo());
+    if (row >= 0 && field >= 0 && col && !col->isReadOnly() && rowEditable)
         result |= Qt::ItemIsEditable;
     return result;
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && passThrough() && m_source && m_source->canFetchMore({});
+    return !parent.isValid() && passThrough() && m_dataSet && m_dataSet->isActive() && !m_dataSet->allFetched();
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)
 {
     if (canFetchMore(parent))
-        m_source->fetchMore({});
+        m_dataSet->fetchMore(kFetchBatch);
 }
 
-void GridModel::sourceRowsInserted(const QModelIndex &, int first, int last)
+void GridModel::rowsFetched(int first, int last)
 {
-    if (m_rebuilding)
+    // Rows that the data set holds but has not yet been told of are announced in order;
+    // a fetch for a rebuild is counted by the rebuild.
+    if (m_rebuilding || !passThrough() || first != m_passRows)
         return;
+    beginInsertRows({}, first, last);
+    m_passRows = last + 1;
+    endInsertRows();
+}
+
+void GridModel::rowInserted(int row)
+{
     if (passThrough()) {
-        beginInsertRows({}, first, last);
-        m_passRows += last - first + 1;
+        beginInsertRows({}, row, row);
+        ++m_passRows;
         endInsertRows();
         return;
     }
-    m_pinnedRow = first;
+    m_pinnedRow = row;
     rebuild();
 }
 
-void GridModel::sourceRowsRemoved(const QModelIndex &, int first, int last)
+void GridModel::rowRemoved(int row)
 {
     if (passThrough()) {
-        beginRemoveRows({}, first, last);
-        m_passRows -= last - first + 1;
+        beginRemoveRows({}, row, row);
+        --m_passRows;
         endRemoveRows();
         return;
     }
     rebuild();
 }
 
-void GridModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+void GridModel::rowChanged(int row)
 {
-    if (m_columns.isEmpty())
-        return;
-    for (int r = topLeft.row(); r <= bottomRight.row(); ++r) {
-        const QModelIndex first = indexOfSourceRow(r, 0);
-        if (first.isValid())
-            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
-    }
+    const QModelIndex first = indexOfSourceRow(row, 0);
+    if (first.isValid() && !m_columns.isEmpty())
+        emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
 }
 
 void GridModel::collectRows(int nodeIndex, std::vector<int> &out) const
@@ -564,7 +580,7 @@ QVariantList GridModel::distinctValues(int column, int limit) const
 {
     const int field = fieldOf(column);
     db::DataSet *ds = dataSet();
-    if (field < 0 || !ds)
+    if (field < 0 || !ds || !ds->isActive())
         return {};
     ds->fetchAll();
     QHash<QString, QVariant> seen;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/filter/FilterCriteria.h"
-#include "db/DataSetModel.h"
+#include "db/DataSet.h"
 #include "widgets/grid/GridColumn.h"
 
 #include <QAbstractItemModel>
@@ -10,16 +10,14 @@
 
 #include <vector>
 
-namespace db {
-class DataSet;
-}
 
 namespace widgets {
 
 // The rows a grid view shows: the data set's rows, filtered, sorted and grouped by
 // columns. Without filter, sort or grouping it passes the data set's rows straight
 // through, fetched only as far as the view scrolls; otherwise it works on all rows.
-// Group rows are parents of the rows (or groups) below them.
+// Group rows are parents of the rows (or groups) below them. Edits go through the data
+// set's states: with auto-edit off only the row in edit or insert state takes a value.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -28,9 +26,10 @@ public:
 
     explicit GridModel(QObject *parent = nullptr);
 
-    void setSource(db::DataSetModel *source);
-    db::DataSetModel *source() const { return m_source; }
-    db::DataSet *dataSet() const;
+    void setDataSet(db::DataSet *dataSet);
+    db::DataSet *dataSet() const { return m_dataSet; }
+    void setAutoEdit(bool on) { m_autoEdit = on; }
+    bool autoEdit() const { return m_autoEdit; }
 
     void setColumns(const QList<GridColumn *> &columns);
     const QList<GridColumn *> &columns() const { return m_columns; }
@@ -92,11 +91,13 @@ private:
     int nodeIndexOf(const QModelIndex &parent) const;
     QVariant sourceValue(int sourceRow, int column) const;
 
-    void sourceRowsInserted(const QModelIndex &parent, int first, int last);
-    void sourceRowsRemoved(const QModelIndex &parent, int first, int last);
-    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
+    void rowsFetched(int first, int last);
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
 
-    QPointer<db::DataSetModel> m_source;
+    QPointer<db::DataSet> m_dataSet;
+    bool m_autoEdit = true;
     QList<GridColumn *> m_columns;
     std::vector<int> m_fields;
     QList<int> m_grouping;
