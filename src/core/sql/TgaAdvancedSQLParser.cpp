@@ -15,7 +15,10 @@ TgaAdvancedSQLParser::~TgaAdvancedSQLParser() = default;
 void TgaAdvancedSQLParser::parse(const QString &text)
 {
     setText(joinedLines(text));
-    for (Reset(); Token() != stEnd; NextToken()) {
+    // Reset and NextToken until stEnd, with the per-token step called directly.
+    for (Reset(); Token() != stEnd;) {
+        scan();
+        tokenParsed(currentToken());
     }
 }
 
@@ -50,7 +53,10 @@ void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
         if (!m_statement || token.TokenType == stSymbol)
             m_statement = createStatement(token);
     }
-    if ((token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
+    // Only LEFT and RIGHT matter here; both have four or five letters.
+    const qsizetype size = token.text.size();
+    if (token.TokenType == stSymbol && (size == 4 || size == 5)
+        && (token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
         node->beforeParen = true;
     m_statement->addToken(node);
     TgaBasicSQLParser::tokenParsed(token);

@@ -10,7 +10,7 @@ namespace core::sql {
 
 // The tokenizer that also builds the statement: set SQLText, Reset, call NextToken until
 // stEnd, then read CurrentStatement. The statement lives until the next Reset or text.
-class TgaAdvancedSQLParser : public TgaBasicSQLParser
+class TgaAdvancedSQLParser final : public TgaBasicSQLParser
 {
 public:
     TgaAdvancedSQLParser();

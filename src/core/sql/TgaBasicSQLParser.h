@@ -57,9 +57,10 @@ protected:
         if (OnTokenParsed)
             OnTokenParsed(token);
     }
+    // Reads the next token into currentToken(), without tokenParsed.
+    void scan();
 
 private:
-    void scan();
     void scanQuoted(qsizetype quoteStart, const TgaSQLQuoteInfoItem &quote);
     const TgaSQLQuoteInfoItem *quoteStartingWith(QChar c) const;
 

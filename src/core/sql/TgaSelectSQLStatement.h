@@ -33,7 +33,7 @@ enum TgaSelectType { sstSelectAll, sstSelectDistinct };
 // count only outside parentheses and sub-selects, and only in the allowed order; after a
 // complete parse every absent WHERE, GROUP BY, HAVING and ORDER BY is a placeholder
 // where it would be written.
-class TgaSelectSQLStatement : public TgaCustomSQLStatement
+class TgaSelectSQLStatement final : public TgaCustomSQLStatement
 {
 public:
     TgaSelectSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes,
