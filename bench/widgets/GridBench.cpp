@@ -61,30 +61,60 @@ double openBareTable(db::Transaction &tr)
     t.start();
     db::DataSet ds(tr);
     ds.setSelectSql(kSelect);
-    ds.open();
+    // Before the open: a model made over an open data set would count no rows.
     db::DataSetModel model(ds);
+    ds.open();
     QTableView view;
     view.setModel(&model);
+    view.resize(1000, 700);
+    view.show();
+    view.grab();
+    if (model.rowCount() == 0)
+        std::printf("bare table shows no rows\n");
+    return ms(t);
+}
+
+// The grid's table view alone, as the bare QTableView is alone.
+double openGridView(db::Transaction &tr)
+{
+    QElapsedTimer t;
+    t.start();
+    db::DataSet ds(tr);
+    ds.setSelectSql(kSelect);
+    widgets::GridModel model;
+    model.setDataSet(&ds);
+    widgets::GridTableView view(&model);
+    for (const char *c : kColumns)
+        view.addColumn(QString::fromLatin1(c));
+    ds.open();
     view.resize(1000, 700);
     view.show();
     view.grab();
     return ms(t);
 }
 
-double openGrid(db::Transaction &tr)
+// The whole grid with its navigator and strips; also splits the time into building the grid, opening the data set, and showing and
+// painting it.
+double openGrid(db::Transaction &tr, double parts[3])
 {
-    QElapsedTimer t;
+    QElapsedTimer t, part;
     t.start();
+    part.start();
     db::DataSet ds(tr);
     ds.setSelectSql(kSelect);
     widgets::DataGrid grid;
     grid.setDataSet(&ds);
     for (const char *c : kColumns)
         grid.tableView()->addColumn(QString::fromLatin1(c));
+    parts[0] = ms(part);
+    part.restart();
     ds.open();
+    parts[1] = ms(part);
+    part.restart();
     grid.resize(1000, 700);
     grid.show();
     grid.grab();
+    parts[2] = ms(part);
     return ms(t);
 }
 
@@ -106,13 +136,21 @@ int main(int argc, char *argv[])
 
     // 1. Open and paint the first screen, alternating the two sides.
     openBareTable(tr);
-    std::vector<double> bare, grid;
+    std::vector<double> bare, alone, grid, build, open, paint;
     for (int i = 0; i < 5; ++i) {
+        double parts[3];
         bare.push_back(openBareTable(tr));
-        grid.push_back(openGrid(tr));
+        alone.push_back(openGridView(tr));
+        grid.push_back(openGrid(tr, parts));
+        build.push_back(parts[0]);
+        open.push_back(parts[1]);
+        paint.push_back(parts[2]);
     }
-    std::printf("open + first screen: bare QTableView %.1f ms, grid %.1f ms, ratio %.2f (goal <= 2)\n",
-                median(bare), median(grid), median(grid) / median(bare));
+    std::printf("open + first screen: bare QTableView %.1f ms, grid table view %.1f ms (ratio %.2f, goal <= 2), "
+                "whole grid with navigator and strips %.1f ms (ratio %.2f; build %.1f ms, open %.1f ms, show and "
+                "paint %.1f ms)\n",
+                median(bare), median(alone), median(alone) / median(bare), median(grid), median(grid) / median(bare),
+                median(build), median(open), median(paint));
 
     // 2. The filter row over all rows, loaded beforehand on both sides.
     db::DataSet ds(tr);

@@ -28,7 +28,7 @@ GridColumn *GridDelegate::columnOf(const QModelIndex &index) const
 QList<QRect> GridDelegate::buttonRects(const QRect &cell, const GridColumn *column) const
 {
     QList<QRect> rects;
-    if (!column)
+    if (!column || column->buttons().isEmpty())
         return rects;
     const QFontMetrics metrics(QApplication::font());
     int right = cell.right();
