@@ -156,12 +156,14 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
         return;
     }
     for (const TokenNode *n = kept; n != lastKept; n = n->next) {
-        if (n->token.text.isEmpty())
+        const TgaSQLTokenObj &t = n->token;
+        const qsizetype size = t.text.size();
+        if (size == 0)
             continue;
         // What follows the kept tokens changed: LEFT and RIGHT look at it again.
-        const bool function = (n->token.isWord("LEFT"_L1) || n->token.isWord("RIGHT"_L1))
-                              && lparenFollows(n, lastKept, suffix);
-        fresh.append(m_tokens.detached(n->token, function));
+        const bool function = t.TokenType == stSymbol && (size == 4 || size == 5)
+                              && (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && lparenFollows(n, lastKept, suffix);
+        fresh.append(m_tokens.detached(t, function));
     }
     readInto(fresh, m_tokens, m_quotes, lastKept->token.text.toString() + suffix);
     replacePart(part, fresh.first, fresh.last);
