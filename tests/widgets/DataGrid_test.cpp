@@ -145,6 +145,7 @@ TEST_F(DataGridTest, NavigatorButtonsHooksAndBookmarks)
 
 TEST_F(DataGridTest, HeaderMenuAndFooterMenuOfferTheLocalisedTexts)
 {
+    view->setQuickCustomization(true);
     QStringList header;
     whenModalShows([&header](QWidget *w) {
         for (QAction *a : w->actions())
@@ -154,7 +155,7 @@ TEST_F(DataGridTest, HeaderMenuAndFooterMenuOfferTheLocalisedTexts)
     }, true);
     view->showHeaderMenu(2, view->mapToGlobal(QPoint(10, 10)));
     for (const char *text : {"Sort Ascending", "Azalan Sıralama", "Clear Sorting", "Group By This Field", "Group By Box",
-                             "Alignment", "Изтри Реда", "Селектор Полета", "Наи добра Големина",
+                             "Alignment", "Изтри Реда", "Селектор Полета", "Колони", "Наи добра Големина",
                              "En Uygun Büyüklük(Bütün Sutunlar)", "Заглавие", "Заглавна Група "})
         EXPECT_TRUE(header.contains(QString::fromUtf8(text))) << text;
 

@@ -620,6 +620,16 @@ void GridTableView::showHeaderMenu(int logicalIndex, const QPoint &globalPos)
         add(QStringLiteral("Remove This Column"), [column] { column->setVisible(false); });
     }
     add(QStringLiteral("Field Chooser"), [this] { showFieldChooser(); });
+    if (m_quickCustomization) {
+        QMenu *quick = menu.addMenu(gridText(QStringLiteral("Columns")));
+        quick->setObjectName(QStringLiteral("Columns"));
+        for (GridColumn *each : m_model->columns()) {
+            QAction *action = quick->addAction(each->caption());
+            action->setCheckable(true);
+            action->setChecked(each->isVisible());
+            connect(action, &QAction::toggled, each, &GridColumn::setVisible);
+        }
+    }
     menu.addSeparator();
     if (column)
         add(QStringLiteral("Best Fit"), [this, column] { bestFit(column); });

@@ -75,6 +75,7 @@ public:
     bool footerVisible() const { return m_footer; }
     void setGroupFootersVisible(bool on);
     bool groupFootersVisible() const { return m_groupFooters; }
+    // The header menu also lists the columns to show or hide at once.
     void setQuickCustomization(bool on) { m_quickCustomization = on; }
     bool quickCustomization() const { return m_quickCustomization; }
 
