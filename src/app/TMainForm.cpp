@@ -8,12 +8,16 @@
 #include "db/Statement.h"
 #include "users/TUserSelectForm.h"
 #include "widgets/WeightDisplay.h"
+#include "widgets/captions/FieldCaptions.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridBandedTableView.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridNavigator.h"
 #include "widgets/messages/DefaultErrorBox.h"
 #include "widgets/messages/MessageWindows.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,18 +26,12 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QSplitter>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolButton>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace app {
 
 namespace {
-
-constexpr int kKeyRole = Qt::UserRole + 1;
 
 const char *const kAllEntries = " SELECT \n"
                                 " SYS02_MENULER.SYS02_ICERIK,\n"
@@ -65,24 +63,23 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     resize(1024, 700);
     menuBar()->addMenu(QStringLiteral("?"));
 
-    m_menuModel = new QStandardItemModel(this);
-    cxMenuGrid = new QTreeView(this);
+    cxMenuGrid = new widgets::DataGrid(widgets::DataGrid::ViewKind::BandedTable, this);
     cxMenuGrid->setObjectName(QStringLiteral("cxMenuGrid"));
-    cxMenuGrid->setModel(m_menuModel);
-    cxMenuGrid->setHeaderHidden(true);
-    cxMenuGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cxMenuGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-
-    auto *menuPane = new QWidget(this);
-    auto *menuLayout = new QVBoxLayout(menuPane);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    menuLayout->addWidget(cxMenuGrid, 1);
-    menuLayout->addWidget(createNavigator());
+    cxMenuGridDBBandedTableView = cxMenuGrid->bandedTableView();
+    cxMenuGridDBBandedTableView->setReadOnly(true);
+    cxMenuGridDBBandedTableView->setIncrementalSearch(true);
+    cxMenuGridDBBandedTableView->setEmptyText(QStringLiteral("<?>"));
+    cxMenuGridDBBandedTableView->setGroupByBoxVisible(false);
+    cxMenuGridDBBandedTableView->setGroupingAllowed(false);
+    cxMenuGridDBBandedTableView->header()->hide();
+    cxMenuGrid->setFilterBoxVisible(false);
+    cxMenuGrid->navigator()->setVisibleButtons({widgets::GridNavigator::Button::First, widgets::GridNavigator::Button::Prior,
+                                                widgets::GridNavigator::Button::Next, widgets::GridNavigator::Button::Last});
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MenuSplitter = new QSplitter(this);
-    MenuSplitter->addWidget(menuPane);
+    MenuSplitter->addWidget(cxMenuGrid);
     MenuSplitter->addWidget(MdiArea);
     MenuSplitter->setStretchFactor(1, 1);
     MenuSplitter->setSizes({240, 780});
@@ -107,8 +104,7 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     MenuTimer->setSingleShot(true);
     connect(MenuTimer, &QTimer::timeout, this, &TMainForm::MenuTimerTimer);
 
-    connect(cxMenuGrid, &QTreeView::clicked, this, &TMainForm::menuEntryChosen);
-    connect(cxMenuGrid, &QTreeView::activated, this, &TMainForm::menuEntryChosen);
+    connect(cxMenuGridDBBandedTableView, &QAbstractItemView::clicked, this, &TMainForm::menuEntryChosen);
 }
 
 TMainForm::~TMainForm()
@@ -125,31 +121,10 @@ void TMainForm::setModule(TDModule *module)
     connect(IBEvents1, &db::EventListener::eventAlert, this, &TMainForm::IBEvents1EventAlert);
     connect(IBEvents1, &db::EventListener::error, this, &TMainForm::IBEvents1Error);
     MenuIBQuery = new db::DataSet(module->IBTransaction);
-}
-
-QWidget *TMainForm::createNavigator()
-{
-    auto *navigator = new QWidget(this);
-    navigator->setObjectName(QStringLiteral("MenuNavigator"));
-    auto *layout = new QHBoxLayout(navigator);
-    layout->setContentsMargins(0, 0, 0, 0);
-    // The view already knows how to step through expanded groups.
-    const auto addButton = [&](const QString &name, const QString &text, Qt::Key key) {
-        auto *button = new QToolButton(navigator);
-        button->setObjectName(name);
-        button->setText(text);
-        connect(button, &QToolButton::clicked, this, [this, key] {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-            QApplication::sendEvent(cxMenuGrid, &press);
-        });
-        layout->addWidget(button);
-    };
-    addButton(QStringLiteral("FirstButton"), QStringLiteral("|<"), Qt::Key_Home);
-    addButton(QStringLiteral("PriorButton"), QStringLiteral("<"), Qt::Key_Up);
-    addButton(QStringLiteral("NextButton"), QStringLiteral(">"), Qt::Key_Down);
-    addButton(QStringLiteral("LastButton"), QStringLiteral(">|"), Qt::Key_End);
-    layout->addStretch(1);
-    return navigator;
+    cxMenuGrid->setDataSet(MenuIBQuery);
+    for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP", "SYS02_ICERIK"})
+        cxMenuGridDBBandedTableView->addBandColumn(QString::fromLatin1(field));
+    cxMenuGridDBBandedTableView->setGroupedBy({QStringLiteral("SYS02_GRUP"), QStringLiteral("SYS02_ALTGRUP")});
 }
 
 void TMainForm::showEvent(QShowEvent *event)
@@ -217,48 +192,22 @@ void TMainForm::ChangeMenuUser()
                                   + QString::fromLatin1(kGrantedOrder));
     }
     MenuIBQuery->open();
-    fillMenuGrid();
-}
-
-void TMainForm::fillMenuGrid()
-{
-    m_menuModel->clear();
-    MenuIBQuery->fetchAll();
-    const int group = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_GRUP"));
-    const int subGroup = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_ALTGRUP"));
-    const int caption = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_ICERIK"));
-    const int key = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_KEY"));
-    QStandardItem *groupItem = nullptr;
-    QStandardItem *subGroupItem = nullptr;
-    for (int row = 0; row < MenuIBQuery->recordCount(); ++row) {
-        const QString groupText = MenuIBQuery->valueAt(row, group).toString();
-        const QString subGroupText = MenuIBQuery->valueAt(row, subGroup).toString();
-        if (!groupItem || groupItem->text() != groupText) {
-            groupItem = new QStandardItem(groupText);
-            m_menuModel->appendRow(groupItem);
-            subGroupItem = nullptr;
-        }
-        if (!subGroupItem || subGroupItem->text() != subGroupText) {
-            subGroupItem = new QStandardItem(subGroupText);
-            groupItem->appendRow(subGroupItem);
-        }
-        auto *entry = new QStandardItem(MenuIBQuery->valueAt(row, caption).toString());
-        entry->setData(MenuIBQuery->valueAt(row, key).toString(), kKeyRole);
-        subGroupItem->appendRow(entry);
-    }
-    if (m_menuModel->rowCount() == 0) {
-        auto *empty = new QStandardItem(QStringLiteral("<?>"));
-        empty->setEnabled(false);
-        m_menuModel->appendRow(empty);
-    }
-    cxMenuGrid->expandAll();
+    widgets::SetBandedTableViewCaptions(cxMenuGridDBBandedTableView);
+    // The caption is the one shown column, so typing searches it.
+    const widgets::GridModel *model = cxMenuGrid->gridModel();
+    const QModelIndex current = model->indexOfSourceRow(MenuIBQuery->recNo(), model->columnOfField(QStringLiteral("SYS02_ICERIK")));
+    if (current.isValid())
+        cxMenuGridDBBandedTableView->setCurrentIndex(current);
 }
 
 void TMainForm::menuEntryChosen(const QModelIndex &index)
 {
-    const QVariant key = index.data(kKeyRole);
-    if (key.isValid())
-        RunForm(key.toString());
+    const widgets::GridModel *model = cxMenuGrid->gridModel();
+    if (!index.isValid() || model->isGroupRow(index))
+        return;
+    const int row = model->sourceRow(index);
+    if (row >= 0)
+        RunForm(MenuIBQuery->valueAt(row, MenuIBQuery->fieldIndex(QStringLiteral("SYS02_KEY"))).toString());
 }
 
 void TMainForm::RunForm(const QString &Kod)
@@ -321,6 +270,13 @@ void TMainForm::IBEvents1Error(int)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == cxMenuGridDBBandedTableView && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            menuEntryChosen(cxMenuGridDBBandedTableView->currentIndex());
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
         && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->window() == this) {

@@ -7,15 +7,19 @@
 
 class QLabel;
 class QMdiArea;
+class QModelIndex;
 class QSplitter;
-class QStandardItemModel;
 class QTimer;
-class QTreeView;
 
 namespace db {
 class DataSet;
 class EventListener;
 } // namespace db
+
+namespace widgets {
+class DataGrid;
+class GridBandedTableView;
+} // namespace widgets
 
 namespace app {
 
@@ -44,7 +48,8 @@ public:
     // Posts a broadcast event and commits, so that every listening program receives it.
     void postEvent(const QString &name);
 
-    QTreeView *cxMenuGrid;
+    widgets::DataGrid *cxMenuGrid;
+    widgets::GridBandedTableView *cxMenuGridDBBandedTableView;
     QMdiArea *MdiArea;
     QSplitter *MenuSplitter;
     // Date, database, event state, user, keyboard state.
@@ -62,13 +67,10 @@ private:
     void registerEvents();
     void IBEvents1EventAlert(const QString &name);
     void IBEvents1Error(int code);
-    void fillMenuGrid();
     void menuEntryChosen(const QModelIndex &index);
-    QWidget *createNavigator();
     void showKeyboardState();
 
     TDModule *m_module = nullptr;
-    QStandardItemModel *m_menuModel;
     bool m_shown = false;
     bool m_insertMode = true;
 };

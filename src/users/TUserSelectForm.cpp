@@ -3,46 +3,50 @@
 #include "core/users/PasswordHash.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
-#include "db/Error.h"
 #include "db/Transaction.h"
-#include "users/CaptionProxyModel.h"
+#include "widgets/captions/FieldCaptions.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridNavigator.h"
+#include "widgets/grid/GridTableView.h"
 #include "widgets/messages/MessageWindows.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace users {
 
-namespace {
-const QStringList kColumns = {QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("SYS01_ADI"),
-                              QStringLiteral("SYS01_SOYADI")};
-}
-
 TUserSelectForm::TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &flags, QWidget *parent)
-    : QDialog(parent), m_userQuery(userDataSource.dataSet()), m_flags(flags), m_view(new CaptionProxyModel(this))
+    : QDialog(parent), m_userQuery(userDataSource.dataSet()), m_flags(flags)
 {
-    m_view->setSourceModel(&userDataSource);
     setObjectName(QStringLiteral("TUserSelectForm"));
     setWindowTitle(QStringLiteral("User Select"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(420, 300);
 
-    UserGrid = new QTableView(this);
+    UserGrid = new widgets::DataGrid(widgets::DataGrid::ViewKind::Table, this);
     UserGrid->setObjectName(QStringLiteral("UserGrid"));
-    UserGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    UserGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    UserGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    UserGrid->verticalHeader()->hide();
-    UserGrid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    UserGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    UserGrid->setModel(m_view);
+    // The data module's own model: it was made before the query opened, so it knows
+    // every row, also when the list is shown again over the open query.
+    UserGrid->gridModel()->setSource(&userDataSource);
+    UserGrid->navigator()->hide();
+    UserGrid->setFilterBoxVisible(false);
+    UserGridDBTableView = UserGrid->tableView();
+    UserGridDBTableView->setObjectName(QStringLiteral("UserGridDBTableView"));
+    UserGridDBTableView->setReadOnly(true);
+    UserGridDBTableView->setIncrementalSearch(true);
+    UserGridDBTableView->setGroupByBoxVisible(false);
+    UserGridDBTableView->setGroupingAllowed(false);
+    UserGridDBTableView->setHeaderFiltering(false);
+    UserGridDBTableView->setColumnAutoWidth(true);
+    for (const char *field : {"SYS01_KULLANICI_ADI", "SYS01_ADI", "SYS01_SOYADI"})
+        UserGridDBTableView->addColumn(QString::fromLatin1(field));
+    UserGridDBTableView->header()->setDefaultAlignment(Qt::AlignCenter);
 
     PswMaskEdit = new QLineEdit(QStringLiteral("*"), this);
     PswMaskEdit->setObjectName(QStringLiteral("PswMaskEdit"));
@@ -62,10 +66,6 @@ TUserSelectForm::TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &f
     layout->addLayout(bottom);
 
     connect(cxOkeyButton, &QPushButton::clicked, this, &TUserSelectForm::cxOkeyButtonClick);
-    connect(UserGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (current.isValid() && current.row() != m_userQuery.recNo())
-            m_userQuery.moveTo(current.row());
-    });
 }
 
 void TUserSelectForm::showEvent(QShowEvent *event)
@@ -83,36 +83,11 @@ void TUserSelectForm::FormShow()
         m_userQuery.open();
     // The list is short; all of it takes part in the incremental search.
     m_userQuery.fetchAll();
-    if (!m_columnsSet) {
-        m_columnsSet = true;
-        for (int column = 0; column < m_view->columnCount(); ++column)
-            UserGrid->setColumnHidden(column, !kColumns.contains(m_userQuery.fieldNames().value(column)));
-        setCaptions();
+    if (!m_captionsSet) {
+        m_captionsSet = true;
+        widgets::SetTableViewCaptions(UserGridDBTableView);
     }
-    showCurrentRow();
     cxOkeyButton->setFocus();
-}
-
-void TUserSelectForm::setCaptions()
-{
-    db::DataSet captions(m_userQuery.transaction());
-    captions.setSelectSql(QStringLiteral("SELECT SQL03_FLD_NAME, SQL03_FLD_DISPLAY FROM SQL03_WIZARDFIELDS "
-                                         "WHERE SQL03_TABLE_NAME = 'SYS01_USERS'"));
-    captions.open();
-    for (; !captions.eof(); captions.next()) {
-        const int column = m_userQuery.fieldIndex(captions.value(QStringLiteral("SQL03_FLD_NAME")).toString().trimmed());
-        if (column >= 0)
-            m_view->setHeaderData(column, Qt::Horizontal, captions.value(QStringLiteral("SQL03_FLD_DISPLAY")));
-    }
-}
-
-void TUserSelectForm::showCurrentRow()
-{
-    const int row = m_userQuery.recNo();
-    if (row < 0)
-        return;
-    const int column = m_userQuery.fieldIndex(kColumns.first());
-    UserGrid->setCurrentIndex(m_view->index(row, qMax(column, 0)));
 }
 
 void TUserSelectForm::cxOkeyButtonClick()

@@ -6,16 +6,18 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
 
 namespace db {
 class DataSet;
 class DataSetModel;
 } // namespace db
 
-namespace users {
+namespace widgets {
+class DataGrid;
+class GridTableView;
+} // namespace widgets
 
-class CaptionProxyModel;
+namespace users {
 
 // The login window over the user list, whose current row is the program's current user.
 class TUserSelectForm : public QDialog
@@ -25,7 +27,8 @@ public:
     // The list shows userDataSource, a model over the program's user query.
     TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &flags, QWidget *parent = nullptr);
 
-    QTableView *UserGrid;
+    widgets::DataGrid *UserGrid;
+    widgets::GridTableView *UserGridDBTableView;
     QLineEdit *PswMaskEdit;
     QPushButton *cxOkeyButton;
 
@@ -40,13 +43,10 @@ private:
     void FormShow();
     void cxOkeyButtonClick();
     void replaceLegacyPassword(const QString &plain);
-    void setCaptions();
-    void showCurrentRow();
 
     db::DataSet &m_userQuery;
     LoginFlags &m_flags;
-    CaptionProxyModel *m_view;
-    bool m_columnsSet = false;
+    bool m_captionsSet = false;
 };
 
 } // namespace users

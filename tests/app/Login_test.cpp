@@ -4,11 +4,12 @@
 
 #include "core/users/PasswordHash.h"
 #include "db/Statement.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridTableView.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,8 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     QStringList listed;
     QString firstCurrent;
     program.driver.expect({[&](QWidget *window) {
-        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
-        const int column = program.module->UserIBQuery.fieldIndex(QStringLiteral("SYS01_KULLANICI_ADI"));
+        auto *grid = window->findChild<widgets::GridTableView *>(QStringLiteral("UserGridDBTableView"));
+        const int column = grid->gridModel()->columnOfField(QStringLiteral("SYS01_KULLANICI_ADI"));
         for (int row = 0; row < grid->model()->rowCount(); ++row)
             listed << grid->model()->index(row, column).data().toString();
         firstCurrent = grid->currentIndex().siblingAtColumn(column).data().toString();
@@ -112,8 +113,8 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     QString againCurrent;
     QString initialEntry;
     program.driver.expect({[&](QWidget *window) {
-        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
-        const int column = program.module->UserIBQuery.fieldIndex(QStringLiteral("SYS01_KULLANICI_ADI"));
+        auto *grid = window->findChild<widgets::GridTableView *>(QStringLiteral("UserGridDBTableView"));
+        const int column = grid->gridModel()->columnOfField(QStringLiteral("SYS01_KULLANICI_ADI"));
         againCurrent = grid->currentIndex().siblingAtColumn(column).data().toString();
         initialEntry = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"))->text();
         window->close();

@@ -4,12 +4,14 @@
 
 #include "app/ProgramEnd.h"
 #include "db/Statement.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridBandedTableView.h"
+#include "widgets/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QMdiArea>
 #include <QTest>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -81,16 +83,20 @@ TEST(MainFormTest, StatusBarAndMenuGridAfterStart)
     EXPECT_EQ(program.panel(4), QStringLiteral("INS"));
 
     // Groups and sub-groups, all open.
-    const QAbstractItemModel *model = program.form->cxMenuGrid->model();
+    const widgets::GridModel *model = program.form->cxMenuGrid->gridModel();
+    widgets::GridBandedTableView *view = program.form->cxMenuGridDBBandedTableView;
     QStringList groups;
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex group = model->index(row, 0);
-        groups << group.data().toString();
-        EXPECT_TRUE(program.form->cxMenuGrid->isExpanded(group));
+        ASSERT_TRUE(model->isGroupRow(group));
+        groups << group.data(Qt::EditRole).toString();
+        EXPECT_TRUE(view->isExpanded(group));
         for (int sub = 0; sub < model->rowCount(group); ++sub)
-            EXPECT_TRUE(program.form->cxMenuGrid->isExpanded(model->index(sub, 0, group)));
+            EXPECT_TRUE(view->isExpanded(model->index(sub, 0, group)));
     }
     EXPECT_EQ(groups, QStringList({"Invoicing", "Master Data", "Reports", "System", "Weighing"}));
+    EXPECT_EQ(program.menuEntries().size(), kEveryKey.size());
+    EXPECT_TRUE(view->isReadOnly());
 }
 
 TEST(MainFormTest, EmptyMenuShowsTheEmptyText)
@@ -103,10 +109,8 @@ TEST(MainFormTest, EmptyMenuShowsTheEmptyText)
     program.create();
     program.form->show();
     ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
-    const QAbstractItemModel *model = program.form->cxMenuGrid->model();
-    ASSERT_EQ(model->rowCount(), 1);
-    EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("<?>"));
-    EXPECT_TRUE(program.menuKeys().isEmpty());
+    EXPECT_EQ(program.form->cxMenuGrid->gridModel()->rowCount(), 0);
+    EXPECT_EQ(program.form->cxMenuGridDBBandedTableView->emptyText(), QStringLiteral("<?>"));
 }
 
 TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
@@ -144,13 +148,15 @@ TEST(MainFormTest, ClickOnAMenuEntryRunsItsKey)
     auto database = support::TestDatabase::embedded();
     Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
     ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
-    const QModelIndexList found = program.form->cxMenuGrid->model()->match(
-        program.form->cxMenuGrid->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("Backup 1.1"), 1,
-        Qt::MatchExactly | Qt::MatchRecursive);
-    ASSERT_EQ(found.size(), 1);
+    QModelIndex backup;
+    for (const QModelIndex &entry : program.menuEntries())
+        if (entry.data().toString() == QLatin1String("Backup 1.1"))
+            backup = entry;
+    ASSERT_TRUE(backup.isValid());
     program.driver.expect({[](QWidget *window) { window->close(); }});
-    QTreeView *grid = program.form->cxMenuGrid;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(found.first()).center());
+    widgets::GridBandedTableView *grid = program.form->cxMenuGridDBBandedTableView;
+    grid->scrollTo(backup);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(backup).center());
     EXPECT_TRUE(waitFor([&] { return program.driver.done(); }));
     EXPECT_EQ(program.driver.titles(), QStringList({"Backup 1.1"}));
 }
@@ -160,7 +166,7 @@ TEST(MainFormTest, IncrementalSearchFindsAnEntryByItsFirstLetters)
     auto database = support::TestDatabase::embedded();
     Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
     ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
-    QTreeView *grid = program.form->cxMenuGrid;
+    widgets::GridBandedTableView *grid = program.form->cxMenuGridDBBandedTableView;
     grid->setFocus();
     QTest::keyClicks(grid, QStringLiteral("Driv"));
     EXPECT_EQ(grid->currentIndex().data().toString(), QStringLiteral("Drivers 1.1"));

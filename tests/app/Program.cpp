@@ -4,16 +4,17 @@
 
 #include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridTableView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 
 core::params::ConnectionParams Program::paramsFor(const support::TestDatabase &database, bool throughServer,
                                                   const QString &useEvent)
@@ -64,32 +65,43 @@ bool Program::startAndLogin(const QString &loginName, const QString &password)
 ModalDriver::Step Program::login(const QString &loginName, const QString &password)
 {
     return [loginName, password](QWidget *window) {
-        auto *grid = window->findChild<QTableView *>(QStringLiteral("UserGrid"));
-        const QAbstractItemModel *model = grid->model();
+        auto *grid = window->findChild<widgets::GridTableView *>(QStringLiteral("UserGridDBTableView"));
+        const widgets::GridModel *model = grid->gridModel();
+        const int column = model->columnOfField(QStringLiteral("SYS01_KULLANICI_ADI"));
         for (int row = 0; row < model->rowCount(); ++row)
-            for (int column = 0; column < model->columnCount(); ++column)
-                if (!grid->isColumnHidden(column) && model->index(row, column).data().toString() == loginName)
-                    grid->setCurrentIndex(model->index(row, column));
+            if (model->index(row, column).data().toString() == loginName)
+                grid->setCurrentIndex(model->index(row, column));
         auto *edit = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"));
         edit->setText(password);
         QTest::mouseClick(window->findChild<QAbstractButton *>(QStringLiteral("cxOkeyButton")), Qt::LeftButton);
     };
 }
 
-QStringList Program::menuKeys() const
+QModelIndexList Program::menuEntries() const
 {
-    QStringList keys;
-    const QAbstractItemModel *model = form->cxMenuGrid->model();
+    QModelIndexList entries;
+    const widgets::GridModel *model = form->cxMenuGrid->gridModel();
+    const int caption = model->columnOfField(QStringLiteral("SYS02_ICERIK"));
     std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
         for (int row = 0; row < model->rowCount(parent); ++row) {
-            const QModelIndex index = model->index(row, 0, parent);
-            const QVariant key = index.data(Qt::UserRole + 1);
-            if (key.isValid())
-                keys << key.toString();
-            walk(index);
+            const QModelIndex index = model->index(row, caption, parent);
+            if (model->isGroupRow(index.siblingAtColumn(0)))
+                walk(index.siblingAtColumn(0));
+            else
+                entries << index;
         }
     };
     walk({});
+    return entries;
+}
+
+QStringList Program::menuKeys() const
+{
+    QStringList keys;
+    const widgets::GridModel *model = form->cxMenuGrid->gridModel();
+    const int key = form->MenuIBQuery->fieldIndex(QStringLiteral("SYS02_KEY"));
+    for (const QModelIndex &entry : menuEntries())
+        keys << form->MenuIBQuery->valueAt(model->sourceRow(entry), key).toString();
     return keys;
 }
 

@@ -35,6 +35,8 @@ public:
     // Shows the main window and logs in; the menu has been loaded when this returns true.
     bool startAndLogin(const QString &login, const QString &password);
 
+    // The menu grid's entry rows (not its group rows), at the caption column.
+    QModelIndexList menuEntries() const;
     QStringList menuKeys() const;
     QString panel(int index) const;
 

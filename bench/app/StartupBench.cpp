@@ -1,0 +1,75 @@
+// Time from process start to the login window on an embedded demo database, against a
+// bare Qt program showing an empty window; both measured in this run, runs interleaved.
+#include "core/params/ParamsFile.h"
+#include "core/params/ServerPassword.h"
+#include "db/DatabaseCreator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double runOnce(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
+        std::exit(1);
+    }
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
+
+    QTemporaryDir folder;
+    db::DatabaseCreator::Options options;
+    options.database = folder.filePath(QStringLiteral("demo.fdb"));
+    options.masterLogin = QStringLiteral("MASTER");
+    db::DatabaseCreator::create(options);
+    core::params::ConnectionParams params;
+    params.serverPath = options.database;
+    params.userName = QStringLiteral("SYSDBA");
+    params.password = core::params::serverPassword();
+    params.useEvent = QStringLiteral("H");
+    core::params::ParamsFile::save(folder.filePath(QStringLiteral("XParams.dat")), params);
+
+    // One unmeasured run each warms the file cache.
+    runOnce(QStringLiteral(STARTUP_BARE), {});
+    runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()});
+    std::vector<double> bare, velmor;
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(runOnce(QStringLiteral(STARTUP_BARE), {}));
+        velmor.push_back(runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()}));
+    }
+    const double bareMs = median(bare);
+    const double velmorMs = median(velmor);
+    std::printf("runs each:                         %d\n", runs);
+    std::printf("bare Qt window shown (median):     %.1f ms\n", bareMs);
+    std::printf("velmor to login window (median):   %.1f ms\n", velmorMs);
+    std::printf("ratio velmor / bare:               %.2f (goal: at most 2)\n", velmorMs / bareMs);
+    return 0;
+}
