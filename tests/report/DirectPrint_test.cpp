@@ -290,6 +290,34 @@ TEST_F(DirectPrintTest, DeliveredTemplatesWorkFromTheirInsertStatements)
     EXPECT_TRUE(m_warnings.isEmpty());
 }
 
+TEST(DirectPrintCommit, PreviewEndsWithCommitRetaining)
+{
+    auto server = support::TestDatabase::server();
+    db::Transaction &tr = server->transaction();
+    db::Statement::executeImmediate(tr, QStringLiteral("INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME) VALUES (9, 31, 'Empty')"));
+    db::Statement::executeImmediate(tr, QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (77, 'Not yet committed')"));
+    db::Database other(server->name(), server->params());
+    other.open();
+    const auto visibleElsewhere = [&other] {
+        db::Transaction look(other);
+        db::Statement count(look, QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE WHERE GEN05_KEY = 77"));
+        count.execute();
+        const int found = count.fetch() ? count.value(0).toInt() : -1;
+        count.close();
+        look.commit();
+        return found;
+    };
+    EXPECT_EQ(visibleElsewhere(), 0);
+    TDirektPrintForm::Environment env;
+    env.transaction = &tr;
+    env.showWarning = [](const QString &text, int) { ADD_FAILURE() << text.toStdString(); };
+    env.showPreview = [&](PreviewWindow &) { EXPECT_EQ(visibleElsewhere(), 0); };
+    TDirektPrintForm form(env);
+    form.DirectShowReport(QStringLiteral("31"), QStringLiteral("9"), TDirektPrintForm::kModeShow, QString());
+    EXPECT_EQ(visibleElsewhere(), 1);
+    EXPECT_TRUE(tr.inTransaction());
+}
+
 TEST_F(DirectPrintTest, StatementRejectedByTheServerIsThrown)
 {
     exec(QStringLiteral("UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = 'SELECT NO_SUCH_COLUMN FROM MAL02_IO_RECORDS' WHERE SQL04_KEY = 31"));
