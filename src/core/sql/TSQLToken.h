@@ -4,8 +4,9 @@
 
 namespace core::sql {
 
-// The ordinal order is significant: the parser compares ranges of kinds.
-enum TSQLToken {
+// The ordinal order is significant: the parser compares ranges of kinds. One byte keeps
+// the token list's nodes small.
+enum TSQLToken : quint8 {
     stSymbol,
     stQuotedSymbol,
     stString,

@@ -13,11 +13,11 @@ namespace core::sql {
 class TgaSQLTokenObj
 {
 public:
-    TSQLToken TokenType = stEnd;
     QStringView text;
+    TSQLToken TokenType = stEnd;
+    bool TokenQuoted = false;
     QChar StartQuote = QLatin1Char(' ');
     QChar EndQuote = QLatin1Char(' ');
-    bool TokenQuoted = false;
 
     // The characters without quotes, and for a parameter without its colon.
     QString TokenString() const;
