@@ -1,6 +1,7 @@
 #include "CompanyFixture.h"
 
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/FilterBox.h"
 #include "widgets/grid/FilterControl.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridCardView.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -445,6 +447,12 @@ TEST_F(DataGridTest, FilterBuilderRendersSqlAndCaption)
     EXPECT_EQ(criteria.toCaption(), "Company LIKE 'A%' AND (Value BETWEEN 10 AND 20 OR Value IS NULL)");
     view->setCustomFilter(criteria);
     EXPECT_EQ(shownColumn("CAR01_NAME"), QStringList({"Alfa Trans"}));
+    grid->setFilterBoxVisible(true);
+    EXPECT_TRUE(grid->filterBox()->isVisible());
+    EXPECT_EQ(grid->filterBox()->text()->text(),
+              QStringLiteral("Company Като 'A%' И (Value Мечжду 10, 20 Или Value Неизползувано)"));
+    view->clearFilter();
+    EXPECT_FALSE(grid->filterBox()->isVisible());
 
     FilterControl reloaded({{"CAR01_NAME", "Company"}, {"CAR01_VALUE1", "Value"}});
     core::filter::FilterCriteria stream;

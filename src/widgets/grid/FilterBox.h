@@ -9,8 +9,8 @@ namespace widgets {
 
 class GridTableView;
 
-// The strip under a table view that shows its filter in words, clears it, and opens the
-// filter builder.
+// The strip under a table view that shows its filter in the operators' words, clears it,
+// and opens the filter builder.
 class FilterBox : public QWidget
 {
     Q_OBJECT

@@ -226,20 +226,10 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
     QHeaderView::mousePressEvent(event);
 }
 
-void GridHeader::mouseReleaseEvent(QMouseEvent *event)
-{
-    QHeaderView::mouseReleaseEvent(event);
-}
-
 void GridHeader::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (inCaptions(event->position().toPoint()))
         QHeaderView::mouseDoubleClickEvent(event);
-}
-
-void GridHeader::mouseMoveEvent(QMouseEvent *event)
-{
-    QHeaderView::mouseMoveEvent(event);
 }
 
 bool GridHeader::eventFilter(QObject *watched, QEvent *event)
