@@ -7,11 +7,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
+#include <QEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// Sees every timed warning as it opens, also one that opens over another.
+class WarningWatch : public QObject
+{
+public:
+    QStringList texts;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("TUyariMSG"))
+            texts << watched->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+        return false;
+    }
+};
 
 // Three instances on one server database: two listen, one does not.
 class BroadcastTest : public ::testing::Test
@@ -33,22 +47,11 @@ protected:
     // The texts of the timed warnings shown while the condition is awaited.
     QStringList warningsWhile(const std::function<bool()> &condition)
     {
-        QStringList warnings;
-        QObject context;
-        std::function<void()> look = [&] {
-            // A warning may open over another one, so every visible one counts.
-            for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == QLatin1String("TUyariMSG") && window->isVisible()
-                    && window->property("seen").isNull()) {
-                    window->setProperty("seen", true);
-                    warnings << window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
-                }
-            }
-            QTimer::singleShot(20, &context, look);
-        };
-        QTimer::singleShot(20, &context, look);
+        WarningWatch watch;
+        qApp->installEventFilter(&watch);
         waitFor(condition, 10000);
-        return warnings;
+        qApp->removeEventFilter(&watch);
+        return watch.texts;
     }
 
     std::unique_ptr<support::TestDatabase> database;
