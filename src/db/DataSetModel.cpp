@@ -8,7 +8,8 @@ namespace {
 constexpr int kFetchBatch = 256;
 }
 
-DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent) : QAbstractTableModel(parent), m_dataSet(dataSet)
+DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent)
+    : QAbstractTableModel(parent), m_dataSet(dataSet), m_rowCount(dataSet.recordCount())
 {
     auto reset = [this] {
         beginResetModel();

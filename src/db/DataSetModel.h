@@ -31,9 +31,9 @@ public:
 
 private:
     DataSet &m_dataSet;
+    int m_rowCount;
     bool m_autoEdit = true;
     bool m_readOnly = false;
-    int m_rowCount = 0;
 };
 
 } // namespace db

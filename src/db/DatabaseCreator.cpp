@@ -67,6 +67,7 @@ QStringList DatabaseCreator::create(const Options &options)
         Transaction transaction(database);
         ScriptRunner::run(transaction, resourceText(QStringLiteral("schema.sql")));
         ScriptRunner::run(transaction, resourceText(QStringLiteral("seed.sql")));
+        ScriptRunner::run(transaction, resourceText(QStringLiteral("templates.sql")));
         ScriptRunner::run(transaction, resourceText(QStringLiteral("captions-%1.sql").arg(options.language)));
         if (options.demo)
             ScriptRunner::run(transaction, resourceText(QStringLiteral("demo.sql")));
@@ -87,6 +88,7 @@ QStringList DatabaseCreator::create(const Options &options)
             QStringLiteral("  tables: %1").arg(Metadata(transaction).tables(false).size()),
             QStringLiteral("  menu entries: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SYS02_MENULER"))),
             QStringLiteral("  report groups: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL04_WIZARDHEADER"))),
+            QStringLiteral("  report templates: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL01_FRREPORTS"))),
             QStringLiteral("  field captions (%1): %2")
                 .arg(options.language)
                 .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL03_WIZARDFIELDS"))),

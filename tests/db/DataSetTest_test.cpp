@@ -326,6 +326,9 @@ TEST_F(DataSetTest, ItemModelEditsOnlyThroughTheDataSet)
     EXPECT_EQ(model.rowCount(), 3);
     ds.cancel();
     EXPECT_EQ(model.rowCount(), 2);
+
+    db::DataSetModel lateModel(ds);
+    EXPECT_EQ(lateModel.rowCount(), 2) << "a model made over an open data set shows its rows";
 }
 
 } // namespace

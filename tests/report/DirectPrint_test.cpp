@@ -260,10 +260,8 @@ TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
     EXPECT_EQ(saved.bands.at(0).objects.size(), SeedTemplates::weighingTicket().bands.at(0).objects.size() + 1);
 }
 
-TEST_F(DirectPrintTest, DeliveredTemplatesWorkFromTheirInsertStatements)
+TEST_F(DirectPrintTest, DeliveredTemplatesPrintFromANewDatabase)
 {
-    for (const QString &insert : SeedTemplates::insertStatements().split(QStringLiteral(";\n"), Qt::SkipEmptyParts))
-        exec(insert);
     exec(QStringLiteral("INSERT INTO INV01_INVOICE (INV01_KEY, CAR01_KEY, INV01_NO, INV01_CR_DATE) VALUES (3, 1, 'F-3', '2026-12-01')"));
     exec(QStringLiteral("INSERT INTO MAL01_STOKKARTI (MAL01_KEY, MAL01_KOD, MAL01_NAME) VALUES (1, 'S01', 'Sand')"));
     exec(QStringLiteral("INSERT INTO INV02_IO_RECORDS (INV02_KEY, INV01_KEY, MAL01_KEY, INV02_NET_WEIGHT, INV02_PRICE) "

@@ -121,6 +121,15 @@ TEST(SeedTemplates, InsertStatementsCarryTheStoredForm)
     EXPECT_EQ(loaded.at(1), SeedTemplates::invoice());
 }
 
+TEST(SeedTemplates, DatabaseScriptHoldsTheDeliveredTemplates)
+{
+    QFile script(QStringLiteral(VELMOR_SOURCE_DIR "/src/db/sql/templates.sql"));
+    ASSERT_TRUE(script.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(script.readAll());
+    EXPECT_TRUE(text.contains(SeedTemplates::insertStatements()))
+        << "src/db/sql/templates.sql is stale: write it again with velmor-report --print-seed-templates";
+}
+
 TEST(SeedTemplates, TicketPrintsTheRecord)
 {
     QTemporaryDir dir;
