@@ -31,9 +31,7 @@ TUserSelectForm::TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &f
 
     UserGrid = new widgets::DataGrid(widgets::DataGrid::ViewKind::Table, this);
     UserGrid->setObjectName(QStringLiteral("UserGrid"));
-    // The data module's own model: it was made before the query opened, so it knows
-    // every row, also when the list is shown again over the open query.
-    UserGrid->gridModel()->setSource(&userDataSource);
+    UserGrid->setDataSet(&m_userQuery);
     UserGrid->navigator()->hide();
     UserGrid->setFilterBoxVisible(false);
     UserGridDBTableView = UserGrid->tableView();
