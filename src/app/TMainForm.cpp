@@ -13,6 +13,7 @@
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
+#include "widgets/grid/TurkceGrid.h"
 #include "widgets/messages/DefaultErrorBox.h"
 #include "widgets/messages/MessageWindows.h"
 
@@ -144,6 +145,7 @@ void TMainForm::FormShow()
     widgets::WeightDisplay::registerDigitalFont();
     if (!m_module || !m_module->IBDatabase.isConnected())
         return;
+    widgets::TurkceGrid();
     OpenUserForm();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {

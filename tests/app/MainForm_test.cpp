@@ -7,11 +7,14 @@
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridTexts.h"
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QMdiArea>
 #include <QTest>
+
+#include "widgets/grid/GridTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,8 @@ TEST(MainFormTest, EmptyMenuShowsTheEmptyText)
     ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
     EXPECT_EQ(program.form->cxMenuGrid->gridModel()->rowCount(), 0);
     EXPECT_EQ(program.form->cxMenuGridDBBandedTableView->emptyText(), QStringLiteral("<?>"));
+    // The grid texts were localised when the window was first shown.
+    EXPECT_EQ(widgets::GridTexts::text(QStringLiteral("Delete record?")), QStringLiteral("Изтрии Запис ?"));
 }
 
 TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
