@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QTest>
 
-#include "widgets/grid/GridTexts.h"
 
 #include <gtest/gtest.h>
 
