@@ -14,7 +14,6 @@
 #include <QMdiArea>
 #include <QTest>
 
-
 #include <gtest/gtest.h>
 
 namespace {
