@@ -1,5 +1,6 @@
 // Framing and cutting a long indicator stream against a bare memchr scan for the end marker
-// over the same bytes, both measured in this run.
+// over the same bytes, both measured in this run. Optional arguments: stream MiB and rounds
+// (small values let an instruction-counting run finish).
 #include "core/scale/PacketFramer.h"
 #include "core/scale/WeightCutter.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -16,8 +18,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 7;
-constexpr qsizetype kStreamBytes = 64 * 1024 * 1024;
+constexpr int kDefaultRounds = 7;
+constexpr qsizetype kDefaultStreamMiB = 64;
 constexpr qsizetype kReadSize = 4096;
 
 struct Style
@@ -29,11 +31,11 @@ struct Style
     int copyLength;
 };
 
-QByteArray makeStream(const Style &style)
+QByteArray makeStream(const Style &style, qsizetype bytes)
 {
     QByteArray stream;
-    stream.reserve(kStreamBytes + 64);
-    for (int i = 0; stream.size() < kStreamBytes; ++i) {
+    stream.reserve(bytes + 64);
+    for (int i = 0; stream.size() < bytes; ++i) {
         const QByteArray weight = QByteArray::number(24000 + (i * 37) % 900).rightJustified(7, '0');
         if (style.start.isEmpty())
             stream += (i % 5 ? "ST,GS,+" : "US,GS,+") + weight + " kg\r\n";
@@ -52,15 +54,17 @@ double seconds(const std::function<void()> &run)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    const qsizetype streamMiB = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultStreamMiB;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultRounds;
     const Style styles[] = {
         {"stream STX..ETX", QStringLiteral("\x02"), QStringLiteral("\x03"), 1, 7},
         {"fixed ..CR LF", QString(), QStringLiteral("\r\n"), 7, 8},
     };
     std::printf("%-18s %12s %12s %10s %14s\n", "style", "memchr MB/s", "framer MB/s", "ratio", "packets shown");
     for (const Style &style : styles) {
-        const QByteArray stream = makeStream(style);
+        const QByteArray stream = makeStream(style, streamMiB * 1024 * 1024);
         const char endByte = char(style.end.back().unicode());
 
         qsizetype scanned = 0;
@@ -96,7 +100,7 @@ int main()
         // Alternate the two so that load from other processes hits both alike; keep the best.
         double baseline = 1e30;
         double framed = 1e30;
-        for (int round = 0; round < kRounds; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             baseline = std::min(baseline, seconds(scan));
             framed = std::min(framed, seconds(frameAndCut));
         }
@@ -110,6 +114,6 @@ int main()
                     framed / baseline, qlonglong(good));
     }
     std::printf("ratio = framing and cutting time / memchr scan time over the same %lld MiB (best of %d); goal: at most 2x\n",
-                qlonglong(kStreamBytes / (1024 * 1024)), kRounds);
+                qlonglong(streamMiB), rounds);
     return 0;
 }

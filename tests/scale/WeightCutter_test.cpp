@@ -63,6 +63,90 @@ TEST(WeightCutter, CutsTheWeightField)
     }
 }
 
+// Cuts of every length up to two vector widths and beyond, each character in place, both
+// from bytes and from text, and a stray character anywhere refuses the cut.
+TEST(WeightCutter, CutsOfEveryLengthKeepEveryCharacter)
+{
+    const core::WeightCutter cutter(u',');
+    for (int length = 1; length <= 20; ++length) {
+        // A lone separator is no number, so the one-character cut goes without.
+        for (int point = -1; point < (length > 1 ? length : 0); ++point) {
+            QByteArray packet;
+            QString expected;
+            for (int i = 0; i < length; ++i) {
+                const char c = i == point ? (i % 2 ? '.' : ',') : char('0' + (i * 7 + length) % 10);
+                packet.append(c);
+                expected.append(i == point ? u',' : QChar(u'0' + (i * 7 + length) % 10));
+            }
+            packet.append("kg");
+            QString fromBytes;
+            QString fromText;
+            const QString text = QString::fromLatin1(packet);
+            ASSERT_TRUE(cutter.cut(QLatin1StringView(packet), 1, length, fromBytes)) << packet.constData();
+            ASSERT_TRUE(cutter.cut(QStringView(text), 1, length, fromText)) << packet.constData();
+            EXPECT_EQ(fromBytes, expected) << packet.constData();
+            EXPECT_EQ(fromText, expected) << packet.constData();
+
+            for (int bad = 0; bad < length; ++bad) {
+                QByteArray spoiled = packet;
+                spoiled[bad] = 'x';
+                QString weight = QStringLiteral("kept");
+                EXPECT_FALSE(cutter.cut(QLatin1StringView(spoiled), 1, length, weight)) << spoiled.constData();
+                EXPECT_EQ(weight, QStringLiteral("kept")) << spoiled.constData();
+            }
+        }
+    }
+}
+
+TEST(WeightCutter, ExponentAndSignAtEveryOffset)
+{
+    const core::WeightCutter cutter(u'.');
+    const struct
+    {
+        const char *text;
+        bool number;
+    } cases[] = {
+        {"1e5", true}, {"-1e5", true}, {"-1.5e-3", true}, {" -1.5E+3 ", true}, {"12.5e10", true},
+        {"1.e5", true}, {".5e5", true}, {"e5", false}, {"1e", false}, {"1e+", false}, {"1e5.5", false},
+        {"1e5e5", false}, {"+-1", false}, {"1e--5", false}, {"1 e5", false}, {"  +  ", false},
+    };
+    for (const auto &c : cases) {
+        // Leading blanks shift the text across odd and even offsets.
+        for (int blanks = 0; blanks < 3; ++blanks) {
+            const QByteArray packet = QByteArray(blanks, ' ') + c.text;
+            QString weight;
+            EXPECT_EQ(cutter.cut(QLatin1StringView(packet), 1, int(packet.size()), weight), c.number) << packet.constData();
+            if (c.number) {
+                EXPECT_EQ(weight, QString::fromLatin1(packet)) << packet.constData();
+            }
+        }
+    }
+}
+
+// The link hands the display a copy of the weight and cuts the next packet into the same
+// string: an unchanged weight must not disturb that copy, a changed one must not reach it.
+TEST(WeightCutter, SharedWeightStaysIntactWhileTheCutChanges)
+{
+    const core::WeightCutter cutter(u'.');
+    QString weight;
+    ASSERT_TRUE(cutter.cut(QLatin1StringView("+0012.50kg"), 2, 7, weight));
+    const QString shown = weight;
+    const struct
+    {
+        const char *packet;
+        const char *weight;
+    } steps[] = {{"+0012,50kg", "0012.50"}, {"+0012.50kg", "0012.50"}, {"+0013.00kg", "0013.00"},
+                 {"+13.0    kg", "13.0   "}, {"+ERR    kg", "13.0   "}, {"+7      kg", "7      "}};
+    for (const auto &step : steps) {
+        cutter.cut(QLatin1StringView(step.packet), 2, 7, weight);
+        EXPECT_EQ(weight, QString::fromLatin1(step.weight)) << step.packet;
+        EXPECT_EQ(shown, QStringLiteral("0012.50")) << step.packet;
+        if (weight == shown) {
+            EXPECT_EQ(weight.constData(), shown.constData()) << "an unchanged weight is not copied";
+        }
+    }
+}
+
 TEST(WeightCutter, NumberTestFollowsTheLocaleSeparator)
 {
     const struct

@@ -60,29 +60,53 @@ public:
 private:
     static constexpr qsizetype kJoinHead = 64;
 
-    static bool matches(const char *at, const char *marker, qsizetype size)
+    // Whether the marker's bytes after the first stand at at + 1 (the caller checked the room).
+    static bool restMatches(const char *at, const QByteArray &marker)
     {
-        for (qsizetype i = 0; i < size; ++i) {
-            if (at[i] != marker[i])
+        const char *bytes = marker.constData();
+        for (qsizetype i = 1; i < marker.size(); ++i) {
+            if (at[i] != bytes[i])
                 return false;
         }
         return true;
     }
 
-    static const char *find(const char *from, const char *end, const char *marker, qsizetype size)
+    // Whether marker stands at the start of [at, end).
+    static bool startsWith(const char *at, const char *end, const QByteArray &marker)
     {
-        const char first = marker[0];
-        const char *last = end - (size - 1);
-        const char *at = from;
-        while (at < last) {
+        if (marker.isEmpty())
+            return true;
+        return end - at >= marker.size() && *at == marker.front() && restMatches(at, marker);
+    }
+
+    // The first place in [from, end) where a non-empty marker stands, or nullptr.
+    static const char *find(const char *from, const char *end, const QByteArray &marker)
+    {
+        const char first = marker.front();
+        const char *const last = end - (marker.size() - 1);
+        for (const char *at = from; at < last; ++at) {
             at = static_cast<const char *>(std::memchr(at, first, size_t(last - at)));
             if (!at)
                 return nullptr;
-            if (matches(at + 1, marker + 1, size - 1))
+            if (restMatches(at, marker))
                 return at;
-            ++at;
         }
         return nullptr;
+    }
+
+    const char *startAt(const char *from, const char *end) const
+    {
+        if (!m_startMatches)
+            return nullptr;
+        // Packets usually follow each other directly: look before searching.
+        if (startsWith(from, end, m_start))
+            return from;
+        return find(from, end, m_start);
+    }
+
+    const char *endAt(const char *from, const char *end) const
+    {
+        return m_endMatches ? find(from, end, m_end) : nullptr;
     }
 
     // Returns how many bytes of text were used up by packets or discarded.
@@ -91,35 +115,24 @@ private:
     {
         const char *const begin = text.data();
         const char *const end = begin + text.size();
-        const char *const start = m_start.constData();
-        const qsizetype startSize = m_start.size();
-        const char *const endMarker = m_end.constData();
-        const qsizetype endSize = m_end.size();
         const char *pos = begin;
         for (;;) {
             if (!m_inPacket) {
-                if (!m_startMatches)
+                const char *const at = startAt(pos, end);
+                if (!at)
                     break;
-                // Packets usually follow each other directly: look before searching.
-                if (end - pos < startSize || !matches(pos, start, startSize)) {
-                    const char *at = find(pos, end, start, startSize);
-                    if (!at)
-                        break;
-                    pos = at;
-                }
+                pos = at;
                 m_inPacket = true;
             }
-            if (!m_endMatches)
-                break;
-            const char *body = pos + startSize;
-            const char *at = find(body, end, endMarker, endSize);
+            const char *const body = pos + m_start.size();
+            const char *const at = endAt(body, end);
             if (!at)
                 break;
             m_inPacket = false;
             onPacket(QLatin1StringView(body, at - body));
             if (generation != m_generation)
                 break;
-            pos = at + endSize;
+            pos = at + m_end.size();
         }
         return pos - begin;
     }

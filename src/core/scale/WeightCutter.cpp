@@ -7,6 +7,7 @@ namespace core {
 WeightCutter::WeightCutter(QChar decimalSeparator)
     : m_separator(decimalSeparator)
 {
+    using namespace detail::number;
     m_textClasses.fill(kOther);
     m_textClasses[' '] = kBlank;
     m_textClasses['+'] = kSign;
@@ -15,7 +16,7 @@ WeightCutter::WeightCutter(QChar decimalSeparator)
     m_textClasses['E'] = kExponent;
     for (char c = '0'; c <= '9'; ++c)
         m_textClasses[size_t(c)] = kDigit;
-    if (m_separator.unicode() < 128)
+    if (m_separator.unicode() < m_textClasses.size())
         m_textClasses[m_separator.unicode()] = kSeparator;
     // In a cut, "." and "," are read as the separator they are about to become.
     m_cutClasses = m_textClasses;
@@ -41,7 +42,7 @@ QLatin1StringView WeightCutter::ignoredText(QLatin1StringView packet, int copyFr
 
 bool WeightCutter::isNumber(QStringView text) const
 {
-    return numberText(text, false);
+    return numberText(text.utf16(), text.size(), m_textClasses);
 }
 
 } // namespace core

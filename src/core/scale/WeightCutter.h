@@ -7,8 +7,79 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace core {
+
+namespace detail::number {
+
+// The number test of a cut: blanks around, optional sign, digits with at most one
+// separator, optional exponent.
+enum CharClass : quint8 { kBlank, kSign, kDigit, kSeparator, kExponent, kOther, kClassCount };
+enum State : quint8 {
+    kStart, kSigned, kWhole, kFraction, kPointFirst, kExponentMark, kExponentSign,
+    kExponentDigits, kTrailing, kError, kStateCount
+};
+// The number grammar, one step per character.
+inline constexpr quint8 kNext[kStateCount][kClassCount] = {
+    //            blank      sign           digit            separator    exponent       other
+    /* start */  {kStart,    kSigned,       kWhole,          kPointFirst, kError,        kError},
+    /* signed */ {kError,    kError,        kWhole,          kPointFirst, kError,        kError},
+    /* 12 */     {kTrailing, kError,        kWhole,          kFraction,   kExponentMark, kError},
+    /* 12. 1.5 */{kTrailing, kError,        kFraction,       kError,      kExponentMark, kError},
+    /* . */      {kError,    kError,        kFraction,       kError,      kError,        kError},
+    /* e */      {kError,    kExponentSign, kExponentDigits, kError,      kError,        kError},
+    /* e- */     {kError,    kError,        kExponentDigits, kError,      kError,        kError},
+    /* e5 */     {kTrailing, kError,        kExponentDigits, kError,      kError,        kError},
+    /* 5 + " " */{kTrailing, kError,        kError,          kError,      kError,        kError},
+    /* error */  {kError,    kError,        kError,          kError,      kError,        kError},
+};
+inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false,
+                                                 false, false, true, true, false};
+
+// The same grammar packed for speed: a state is the bit offset of its 6-bit field, and
+// a class's word holds in each field the offset of the next state. A step is then a
+// shift and a mask, so the chain from one character to the next stays short.
+inline constexpr int kFieldBits = 6;
+static_assert(kStateCount * kFieldBits <= 64);
+constexpr std::array<quint64, kClassCount> packedSteps()
+{
+    std::array<quint64, kClassCount> steps{};
+    for (int kind = 0; kind < kClassCount; ++kind) {
+        for (int state = 0; state < kStateCount; ++state)
+            steps[kind] |= quint64(kNext[state][kind] * kFieldBits) << (state * kFieldBits);
+    }
+    return steps;
+}
+constexpr quint64 packedAccepting()
+{
+    quint64 mask = 0;
+    for (int state = 0; state < kStateCount; ++state) {
+        if (kAccepting[state])
+            mask |= quint64(1) << (state * kFieldBits);
+    }
+    return mask;
+}
+// Two steps at once, for a pair of classes: halves the chain again.
+constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
+{
+    std::array<quint64, kClassCount * kClassCount> steps{};
+    for (int first = 0; first < kClassCount; ++first) {
+        for (int second = 0; second < kClassCount; ++second) {
+            for (int state = 0; state < kStateCount; ++state) {
+                const int next = kNext[kNext[state][first]][second];
+                steps[first * kClassCount + second] |= quint64(next * kFieldBits) << (state * kFieldBits);
+            }
+        }
+    }
+    return steps;
+}
+inline constexpr std::array<quint64, kClassCount> kSteps = packedSteps();
+inline constexpr std::array<quint64, kClassCount * kClassCount> kPairSteps = packedPairSteps();
+inline constexpr quint64 kAcceptingOffsets = packedAccepting();
+
+} // namespace detail::number
 
 // Cuts the weight field out of an indicator message the way the station display takes it:
 // "." and "," become the locale's decimal separator, positions count from 1, and only a
@@ -23,14 +94,17 @@ public:
 
     QChar decimalSeparator() const { return m_separator; }
 
-    // Writes the cut into weight when the display takes it, and tells whether it does.
+    // Writes the cut into weight when the display takes it, and tells whether it does. A
+    // weight that shares its text and already reads the same is left untouched, so a
+    // steady scale costs no copy.
     bool cut(QStringView packet, int copyFrom, int copyLength, QString &weight) const
     {
-        return cutView(packet, copyFrom, copyLength, weight);
+        return cutChars(packet.utf16(), packet.size(), copyFrom, copyLength, weight);
     }
     bool cut(QLatin1StringView packet, int copyFrom, int copyLength, QString &weight) const
     {
-        return cutView(packet, copyFrom, copyLength, weight);
+        return cutChars(reinterpret_cast<const uchar *>(packet.data()), packet.size(), copyFrom, copyLength,
+                        weight);
     }
 
     // What follows the weight field, shown to master users; empty when the message is shorter.
@@ -42,84 +116,168 @@ public:
     bool isNumber(QStringView text) const;
 
 private:
-    template<typename View>
-    bool numberText(View text, bool pointsAndCommas) const;
-    template<typename View>
-    bool cutView(View packet, int copyFrom, int copyLength, QString &weight) const;
+    // The character class of every byte value.
+    using Classes = std::array<quint8, 256>;
 
-    // A table-driven reader of the number grammar: one class and one step per character.
-    enum CharClass : quint8 { kBlank, kSign, kDigit, kSeparator, kExponent, kOther, kClassCount };
-    enum State : quint8 {
-        kStart, kSigned, kWhole, kPointAfterDigits, kPointFirst, kFraction,
-        kExponentMark, kExponentSign, kExponentDigits, kTrailing, kError, kStateCount
-    };
-    static constexpr quint8 kNext[kStateCount][kClassCount] = {
-        //            blank      sign           digit            separator          exponent       other
-        /* start */  {kStart,    kSigned,       kWhole,          kPointFirst,       kError,        kError},
-        /* signed */ {kError,    kError,        kWhole,          kPointFirst,       kError,        kError},
-        /* whole */  {kTrailing, kError,        kWhole,          kPointAfterDigits, kExponentMark, kError},
-        /* 12. */    {kTrailing, kError,        kFraction,       kError,            kExponentMark, kError},
-        /* . */      {kError,    kError,        kFraction,       kError,            kError,        kError},
-        /* .5 */     {kTrailing, kError,        kFraction,       kError,            kExponentMark, kError},
-        /* e */      {kError,    kExponentSign, kExponentDigits, kError,            kError,        kError},
-        /* e- */     {kError,    kError,        kExponentDigits, kError,            kError,        kError},
-        /* e5 */     {kTrailing, kError,        kExponentDigits, kError,            kError,        kError},
-        /* 5 + " " */{kTrailing, kError,        kError,          kError,            kError,        kError},
-        /* error */  {kError,    kError,        kError,          kError,            kError,        kError},
-    };
-    static constexpr bool kAccepting[kStateCount] = {false, false, true, true, false, true,
-                                                     false, false, true, true, false};
+    template<typename Char>
+    bool numberText(const Char *text, qsizetype size, const Classes &classes) const;
+    template<typename Char>
+    quint8 classOf(Char c, const Classes &classes) const;
+    template<typename Char>
+    bool cutChars(const Char *packet, qsizetype packetSize, int copyFrom, int copyLength, QString &weight) const;
+    template<typename Char>
+    bool sameCut(const Char *piece, qsizetype size, const QString &weight) const;
+    template<typename Char>
+    void writeCut(const Char *piece, qsizetype size, char16_t *out) const;
 
     QChar m_separator;
-    std::array<quint8, 128> m_cutClasses;
-    std::array<quint8, 128> m_textClasses;
+    Classes m_cutClasses;
+    Classes m_textClasses;
 };
 
 namespace detail {
 
-// Start and length of a 1-based copy that stops at the end of the text.
-template<typename View>
-inline View copyOf(View text, qint64 from, qint64 length)
+struct Span
+{
+    qsizetype start = 0;
+    qsizetype size = 0;
+};
+
+// Start and length of a 1-based copy that stops at the end of a text of the given size.
+inline Span copySpan(qsizetype textSize, qint64 from, qint64 length)
 {
     if (from < 1)
         from = 1;
-    if (length <= 0 || from > text.size())
-        return View();
-    return text.sliced(from - 1, std::min<qint64>(length, text.size() - (from - 1)));
+    if (length <= 0 || from > textSize)
+        return {};
+    return {qsizetype(from - 1), qsizetype(std::min<qint64>(length, textSize - (from - 1)))};
+}
+
+template<typename View>
+inline View copyOf(View text, qint64 from, qint64 length)
+{
+    const Span span = copySpan(text.size(), from, length);
+    return span.size ? text.sliced(span.start, span.size) : View();
 }
 
 } // namespace detail
 
-template<typename View>
-inline bool WeightCutter::cutView(View packet, int copyFrom, int copyLength, QString &weight) const
+template<typename Char>
+inline bool WeightCutter::cutChars(const Char *packet, qsizetype packetSize, int copyFrom, int copyLength,
+                                   QString &weight) const
 {
-    const View piece = detail::copyOf(packet, copyFrom, copyLength);
+    const detail::Span span = detail::copySpan(packetSize, copyFrom, copyLength);
+    const Char *text = packet + span.start;
+    const qsizetype size = span.size;
     // Tested before replacing, with "." and "," standing for the separator they become.
-    if (!numberText(piece, true))
+    if (!numberText(text, size, m_cutClasses))
         return false;
-    if (weight.size() != piece.size())
-        weight.resize(piece.size());
-    char16_t *out = reinterpret_cast<char16_t *>(weight.data());
+    if (!weight.isDetached() && sameCut(text, size, weight))
+        return true;
+    if (weight.size() != size)
+        weight.resize(size);
+    writeCut(text, size, reinterpret_cast<char16_t *>(weight.data()));
+    return true;
+}
+
+template<typename Char>
+inline quint8 WeightCutter::classOf(Char c, const Classes &classes) const
+{
+    const char16_t unit = c;
+    if (unit < classes.size())
+        return classes[unit];
+    return unit == m_separator.unicode() ? detail::number::kSeparator : detail::number::kOther;
+}
+
+template<typename Char>
+inline bool WeightCutter::numberText(const Char *text, qsizetype size, const Classes &classes) const
+{
+    using namespace detail::number;
+    constexpr quint64 kField = (1 << kFieldBits) - 1;
+    quint64 state = kStart * kFieldBits;
+    qsizetype i = 0;
+    if (size % 2) {
+        state = (kSteps[classOf(text[0], classes)] >> state) & kField;
+        i = 1;
+    }
+    for (; i < size; i += 2) {
+        const quint64 step = kPairSteps[size_t(classOf(text[i], classes)) * kClassCount + classOf(text[i + 1], classes)];
+        state = (step >> state) & kField;
+    }
+    return (kAcceptingOffsets >> state) & 1;
+}
+
+template<typename Char>
+inline bool WeightCutter::sameCut(const Char *piece, qsizetype size, const QString &weight) const
+{
+    if (weight.size() != size)
+        return false;
+    const char16_t *shown = reinterpret_cast<const char16_t *>(weight.constData());
     const char16_t separator = m_separator.unicode();
-    for (qsizetype i = 0; i < piece.size(); ++i) {
-        const char16_t c = QChar(piece[i]).unicode();
-        out[i] = (c == u'.' || c == u',') ? separator : c;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = piece[i];
+        if (shown[i] != ((c == u'.' || c == u',') ? separator : c))
+            return false;
     }
     return true;
 }
 
-template<typename View>
-inline bool WeightCutter::numberText(View text, bool pointsAndCommas) const
+namespace detail {
+
+using Bytes16 = quint8 __attribute__((vector_size(16)));
+using Units8 = quint16 __attribute__((vector_size(16)));
+using Words2 = quint64 __attribute__((vector_size(16)));
+
+// Eight characters widened to UTF-16 with "." and "," replaced, in a few vector steps (the
+// compiler maps the vector types to the machine's own, or to plain code where it has none).
+inline Units8 replaced(Units8 units, quint16 separator)
 {
-    const std::array<quint8, 128> &classes = pointsAndCommas ? m_cutClasses : m_textClasses;
+    const Units8 point = Units8((units == quint16('.')) | (units == quint16(',')));
+    return (units & ~point) | (separator & point);
+}
+
+inline Units8 widened(quint64 bytes)
+{
+    const Bytes16 vector = Bytes16(Words2{bytes, 0});
+    // Interleaving with zeros is the little-endian widening of each byte.
+    return Units8(__builtin_shufflevector(vector, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+} // namespace detail
+
+template<typename Char>
+inline void WeightCutter::writeCut(const Char *piece, qsizetype size, char16_t *out) const
+{
     const char16_t separator = m_separator.unicode();
-    quint8 state = kStart;
-    for (qsizetype i = 0; i < text.size() && state != kError; ++i) {
-        const char16_t c = QChar(text[i]).unicode();
-        const quint8 kind = c < 128 ? classes[c] : quint8(c == separator ? kSeparator : kOther);
-        state = kNext[state][kind];
+    if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
+        // Eight bytes per vector step, the last step overlapping the one before; a cut
+        // of four to seven bytes as two overlapping halves.
+        if (size >= 8) {
+            for (qsizetype i = 0;; i += 8) {
+                const qsizetype at = std::min(i, size - 8);
+                quint64 bytes;
+                std::memcpy(&bytes, piece + at, sizeof bytes);
+                const detail::Units8 units = detail::replaced(detail::widened(bytes), separator);
+                std::memcpy(out + at, &units, sizeof units);
+                if (at == size - 8)
+                    return;
+            }
+        }
+        if (size >= 4) {
+            quint32 head;
+            quint32 tail;
+            std::memcpy(&head, piece, sizeof head);
+            std::memcpy(&tail, piece + size - 4, sizeof tail);
+            const detail::Units8 units = detail::replaced(detail::widened(head | quint64(tail) << 32), separator);
+            std::memcpy(out, &units, sizeof units / 2);
+            std::memcpy(out + size - 4, reinterpret_cast<const char *>(&units) + sizeof units / 2, sizeof units / 2);
+            return;
+        }
     }
-    return kAccepting[state];
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = piece[i];
+        out[i] = (c == u'.' || c == u',') ? separator : c;
+    }
 }
 
 } // namespace core
