@@ -11,6 +11,7 @@
 #include "widgets/captions/FieldCaptions.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
+#include "widgets/grid/GridColumn.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/TurkceGrid.h"
@@ -126,6 +127,10 @@ void TMainForm::setModule(TDModule *module)
     for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP", "SYS02_ICERIK"})
         cxMenuGridDBBandedTableView->addBandColumn(QString::fromLatin1(field));
     cxMenuGridDBBandedTableView->setGroupedBy({QStringLiteral("SYS02_GRUP"), QStringLiteral("SYS02_ALTGRUP")});
+    // The entry's caption is the only column shown; the groups show in the group rows.
+    for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP"})
+        cxMenuGridDBBandedTableView->column(QString::fromLatin1(field))->setVisible(false);
+    cxMenuGridDBBandedTableView->setColumnAutoWidth(true);
 }
 
 void TMainForm::showEvent(QShowEvent *event)
