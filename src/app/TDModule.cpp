@@ -15,7 +15,6 @@ TDModule::TDModule(const QString &paramsFolder, QObject *parent)
     : QObject(parent)
     , IBTransaction(IBDatabase, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
     , UserIBQuery(IBTransaction)
-    , UserDataSource(UserIBQuery)
     , m_paramsFolder(paramsFolder)
 {
     UserIBQuery.setSelectSql(QStringLiteral("SELECT *  FROM SYS01_USERS\n"
@@ -24,7 +23,6 @@ TDModule::TDModule(const QString &paramsFolder, QObject *parent)
     // Only the login writes here: a legacy plain password replaced by its hash.
     UserIBQuery.setModifySql(QStringLiteral("UPDATE SYS01_USERS SET SYS01_SIFRE = :SYS01_SIFRE "
                                             "WHERE SYS01_KEY = :OLD_SYS01_KEY"));
-    UserDataSource.setReadOnly(true);
     DataModuleCreate();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/params/ConnectionParams.h"
 #include "db/DataSet.h"
-#include "db/DataSetModel.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 #include "users/LoginFlags.h"
@@ -30,8 +29,6 @@ public:
     db::Transaction IBTransaction;
     core::params::ConnectionParams ParamMemData;
     db::DataSet UserIBQuery;
-    // Made before the query opens, so that it sees every row the query fetches.
-    db::DataSetModel UserDataSource;
     users::LoginFlags LoginFlags;
 
 private:

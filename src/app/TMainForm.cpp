@@ -167,7 +167,7 @@ void TMainForm::FormShow()
 
 void TMainForm::OpenUserForm()
 {
-    users::TUserSelectForm form(m_module->UserDataSource, m_module->LoginFlags, this);
+    users::TUserSelectForm form(m_module->UserIBQuery, m_module->LoginFlags, this);
     connect(&form, &users::TUserSelectForm::userChosen, dxStatusBar2[3], &QLabel::setText);
     form.exec();
     MenuTimer->start();

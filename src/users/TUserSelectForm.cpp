@@ -2,7 +2,6 @@
 
 #include "core/users/PasswordHash.h"
 #include "db/DataSet.h"
-#include "db/DataSetModel.h"
 #include "db/Transaction.h"
 #include "widgets/captions/FieldCaptions.h"
 #include "widgets/grid/DataGrid.h"
@@ -21,8 +20,8 @@
 
 namespace users {
 
-TUserSelectForm::TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &flags, QWidget *parent)
-    : QDialog(parent), m_userQuery(userDataSource.dataSet()), m_flags(flags)
+TUserSelectForm::TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWidget *parent)
+    : QDialog(parent), m_userQuery(userQuery), m_flags(flags)
 {
     setObjectName(QStringLiteral("TUserSelectForm"));
     setWindowTitle(QStringLiteral("User Select"));

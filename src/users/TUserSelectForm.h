@@ -9,7 +9,6 @@ class QPushButton;
 
 namespace db {
 class DataSet;
-class DataSetModel;
 } // namespace db
 
 namespace widgets {
@@ -25,7 +24,7 @@ class TUserSelectForm : public QDialog
     Q_OBJECT
 public:
     // The list shows userDataSource, a model over the program's user query.
-    TUserSelectForm(db::DataSetModel &userDataSource, LoginFlags &flags, QWidget *parent = nullptr);
+    TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWidget *parent = nullptr);
 
     widgets::DataGrid *UserGrid;
     widgets::GridTableView *UserGridDBTableView;

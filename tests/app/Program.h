@@ -6,6 +6,7 @@
 #include "app/TMainForm.h"
 #include "core/params/ConnectionParams.h"
 
+#include <QModelIndex>
 #include <QTemporaryDir>
 
 #include <memory>
