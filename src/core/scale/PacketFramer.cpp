@@ -21,26 +21,23 @@ bool toBytes(const QString &marker, QByteArray &bytes)
 void PacketFramer::setMarkers(const QString &start, const QString &end)
 {
     m_startMatches = toBytes(start, m_start);
-    // An empty end marker never completes a packet.
-    m_endMatches = toBytes(end, m_end) && !m_end.isEmpty();
+    if (!toBytes(end, m_end))
+        m_end.clear();
     clear();
 }
 
 void PacketFramer::clear()
 {
     m_buffer.clear();
-    m_inPacket = false;
     ++m_generation;
 }
 
 void PacketFramer::keep(QByteArrayView rest)
 {
-    if (rest.size() >= kBufferLimit) {
+    if (rest.size() >= kBufferLimit)
         m_buffer.clear();
-        m_inPacket = false;
-        return;
-    }
-    m_buffer = rest.toByteArray();
+    else
+        m_buffer = rest.toByteArray();
 }
 
 } // namespace core

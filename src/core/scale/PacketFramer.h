@@ -60,79 +60,76 @@ public:
 private:
     static constexpr qsizetype kJoinHead = 64;
 
-    // Whether the marker's bytes after the first stand at at + 1 (the caller checked the room).
-    static bool restMatches(const char *at, const QByteArray &marker)
+    // A marker's bytes, taken out of its array for one pass: a handler that changes the
+    // markers ends the pass.
+    struct Marker
     {
-        const char *bytes = marker.constData();
-        for (qsizetype i = 1; i < marker.size(); ++i) {
-            if (at[i] != bytes[i])
+        const char *bytes;
+        qsizetype size;
+    };
+
+    // Whether the marker's bytes after the first stand at at + 1 (the caller checked the room).
+    static bool restMatches(const char *at, Marker marker)
+    {
+        for (qsizetype i = 1; i < marker.size; ++i) {
+            if (at[i] != marker.bytes[i])
                 return false;
         }
         return true;
     }
 
-    // Whether marker stands at the start of [at, end).
-    static bool startsWith(const char *at, const char *end, const QByteArray &marker)
+    // The first place in [from, end) where the end marker stands, or nullptr; an empty
+    // marker is found nowhere.
+    static const char *find(const char *from, const char *end, Marker marker)
     {
-        if (marker.isEmpty())
-            return true;
-        return end - at >= marker.size() && *at == marker.front() && restMatches(at, marker);
-    }
-
-    // The first place in [from, end) where a non-empty marker stands, or nullptr.
-    static const char *find(const char *from, const char *end, const QByteArray &marker)
-    {
-        const char first = marker.front();
-        const char *const last = end - (marker.size() - 1);
+        if (marker.size == 1)
+            return static_cast<const char *>(std::memchr(from, marker.bytes[0], size_t(end - from)));
+        if (marker.size == 0)
+            return nullptr;
+        const char *const last = end - (marker.size - 1);
         for (const char *at = from; at < last; ++at) {
-            at = static_cast<const char *>(std::memchr(at, first, size_t(last - at)));
-            if (!at)
-                return nullptr;
-            if (restMatches(at, marker))
+            at = static_cast<const char *>(std::memchr(at, marker.bytes[0], size_t(last - at)));
+            if (!at || restMatches(at, marker))
                 return at;
         }
         return nullptr;
     }
 
-    const char *startAt(const char *from, const char *end) const
+    // Where the next packet begins: at once with an empty start marker.
+    static const char *startAt(const char *from, const char *end, Marker start)
     {
-        if (!m_startMatches)
-            return nullptr;
-        // Packets usually follow each other directly: look before searching.
-        if (startsWith(from, end, m_start))
+        if (start.size == 0)
             return from;
-        return find(from, end, m_start);
+        // Packets usually follow each other directly: look before searching.
+        if (end - from >= start.size && *from == start.bytes[0] && restMatches(from, start))
+            return from;
+        return find(from, end, start);
     }
 
-    const char *endAt(const char *from, const char *end) const
-    {
-        return m_endMatches ? find(from, end, m_end) : nullptr;
-    }
-
-    // Returns how many bytes of text were used up by packets or discarded.
+    // Returns how many bytes of text were used up by packets or discarded. Held bytes
+    // always begin with the start marker of their packet when they hold one, so every pass
+    // can search for the start afresh.
     template<typename OnPacket>
     qsizetype frame(QByteArrayView text, OnPacket &onPacket, quint64 generation)
     {
+        if (!m_startMatches)
+            return 0;
         const char *const begin = text.data();
         const char *const end = begin + text.size();
+        const Marker start{m_start.constData(), m_start.size()};
+        const Marker stop{m_end.constData(), m_end.size()};
         const char *pos = begin;
-        for (;;) {
-            if (!m_inPacket) {
-                const char *const at = startAt(pos, end);
-                if (!at)
-                    break;
-                pos = at;
-                m_inPacket = true;
-            }
-            const char *const body = pos + m_start.size();
-            const char *const at = endAt(body, end);
-            if (!at)
+        while (const char *const at = startAt(pos, end, start)) {
+            pos = at;
+            const char *const body = at + start.size;
+            const char *const stopAt = find(body, end, stop);
+            if (!stopAt)
                 break;
-            m_inPacket = false;
-            onPacket(QLatin1StringView(body, at - body));
+            onPacket(QLatin1StringView(body, stopAt - body));
+            pos = stopAt + stop.size;
+            // A handler that reset the framer has set its state already.
             if (generation != m_generation)
                 break;
-            pos = at + m_end.size();
         }
         return pos - begin;
     }
@@ -140,10 +137,9 @@ private:
     void keep(QByteArrayView rest);
 
     QByteArray m_start;
+    // Empty when no packet can ever complete.
     QByteArray m_end;
     bool m_startMatches = true;
-    bool m_endMatches = false;
-    bool m_inPacket = false;
     QByteArray m_buffer;
     quint64 m_generation = 0;
 };

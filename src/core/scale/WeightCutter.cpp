@@ -6,22 +6,27 @@ namespace core {
 
 WeightCutter::WeightCutter(QChar decimalSeparator)
     : m_separator(decimalSeparator)
+    , m_separators(detail::Units8{} + decimalSeparator.unicode())
 {
     using namespace detail::number;
-    m_textClasses.fill(kOther);
-    m_textClasses[' '] = kBlank;
-    m_textClasses['+'] = kSign;
-    m_textClasses['-'] = kSign;
-    m_textClasses['e'] = kExponent;
-    m_textClasses['E'] = kExponent;
+    std::array<quint8, 256> classes;
+    classes.fill(kOther);
+    classes[' '] = kBlank;
+    classes['+'] = kSign;
+    classes['-'] = kSign;
+    classes['e'] = kExponent;
+    classes['E'] = kExponent;
     for (char c = '0'; c <= '9'; ++c)
-        m_textClasses[size_t(c)] = kDigit;
-    if (m_separator.unicode() < m_textClasses.size())
-        m_textClasses[m_separator.unicode()] = kSeparator;
+        classes[size_t(c)] = kDigit;
+    if (m_separator.unicode() < classes.size())
+        classes[m_separator.unicode()] = kSeparator;
+    for (size_t c = 0; c < classes.size(); ++c)
+        m_textSteps[c] = kSteps[classes[c]];
     // In a cut, "." and "," are read as the separator they are about to become.
-    m_cutClasses = m_textClasses;
-    m_cutClasses['.'] = kSeparator;
-    m_cutClasses[','] = kSeparator;
+    m_cutSteps = m_textSteps;
+    m_cutSteps['.'] = kSteps[kSeparator];
+    m_cutSteps[','] = kSteps[kSeparator];
+    m_bytePairs = m_separator == u'.' || m_separator == u',' || m_separator.unicode() >= classes.size();
 }
 
 QChar WeightCutter::localeDecimalSeparator()
@@ -42,7 +47,7 @@ QLatin1StringView WeightCutter::ignoredText(QLatin1StringView packet, int copyFr
 
 bool WeightCutter::isNumber(QStringView text) const
 {
-    return numberText(text.utf16(), text.size(), m_textClasses);
+    return numberText(text.utf16(), text.size(), m_textSteps);
 }
 
 } // namespace core

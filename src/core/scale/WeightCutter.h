@@ -38,19 +38,18 @@ inline constexpr quint8 kNext[kStateCount][kClassCount] = {
 inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false,
                                                  false, false, true, true, false};
 
-// The same grammar packed for speed: a state is the bit offset of its 6-bit field, and
-// a class's word holds in each field the offset of the next state. A step is then a
-// shift and a mask, so the chain from one character to the next stays short.
+// The same grammar packed for speed: a state is the bit offset of its 6-bit field, and a
+// class's word holds in each field the offset of the next state. A step is then a single
+// shift, whose count the machine takes from the low bits alone, so the chain from one
+// character to the next stays one instruction long.
 inline constexpr int kFieldBits = 6;
 static_assert(kStateCount * kFieldBits <= 64);
-constexpr std::array<quint64, kClassCount> packedSteps()
+constexpr quint64 packedStep(int kind)
 {
-    std::array<quint64, kClassCount> steps{};
-    for (int kind = 0; kind < kClassCount; ++kind) {
-        for (int state = 0; state < kStateCount; ++state)
-            steps[kind] |= quint64(kNext[state][kind] * kFieldBits) << (state * kFieldBits);
-    }
-    return steps;
+    quint64 word = 0;
+    for (int state = 0; state < kStateCount; ++state)
+        word |= quint64(kNext[state][kind] * kFieldBits) << (state * kFieldBits);
+    return word;
 }
 constexpr quint64 packedAccepting()
 {
@@ -61,7 +60,17 @@ constexpr quint64 packedAccepting()
     }
     return mask;
 }
-// Two steps at once, for a pair of classes: halves the chain again.
+constexpr std::array<quint64, kClassCount> packedSteps()
+{
+    std::array<quint64, kClassCount> steps{};
+    for (int kind = 0; kind < kClassCount; ++kind)
+        steps[kind] = packedStep(kind);
+    return steps;
+}
+inline constexpr std::array<quint64, kClassCount> kSteps = packedSteps();
+inline constexpr quint64 kAcceptingOffsets = packedAccepting();
+
+// Two steps at once, for a pair of classes.
 constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
 {
     std::array<quint64, kClassCount * kClassCount> steps{};
@@ -75,11 +84,81 @@ constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
     }
     return steps;
 }
-inline constexpr std::array<quint64, kClassCount> kSteps = packedSteps();
 inline constexpr std::array<quint64, kClassCount * kClassCount> kPairSteps = packedPairSteps();
-inline constexpr quint64 kAcceptingOffsets = packedAccepting();
+
+// The class of a byte in a cut, where "." and "," stand for the separator, for every
+// separator that is not itself some other byte.
+constexpr CharClass cutClass(int c)
+{
+    if (c == ' ')
+        return kBlank;
+    if (c == '+' || c == '-')
+        return kSign;
+    if (c >= '0' && c <= '9')
+        return kDigit;
+    if (c == '.' || c == ',')
+        return kSeparator;
+    if (c == 'e' || c == 'E')
+        return kExponent;
+    return kOther;
+}
+
+// The pair step of every two bytes as the machine loads them: a weight field of eight
+// bytes is four look-ups.
+constexpr std::array<quint8, 65536> packedBytePairs()
+{
+    std::array<quint8, 65536> pairs{};
+    for (int i = 0; i < 65536; ++i) {
+        const int first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
+        const int second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
+        pairs[i] = quint8(cutClass(first) * kClassCount + cutClass(second));
+    }
+    return pairs;
+}
+inline constexpr std::array<quint8, 65536> kBytePairs = packedBytePairs();
+
+inline quint64 pairStep(const uchar *pair)
+{
+    quint16 bytes;
+    std::memcpy(&bytes, pair, sizeof bytes);
+    return kPairSteps[kBytePairs[bytes]];
+}
+
+// The bits above the low field are left over from other states and ignored.
+inline quint64 step(quint64 word, quint64 state)
+{
+    return word >> (state % 64);
+}
+
+inline bool accepting(quint64 state)
+{
+    return (kAcceptingOffsets >> (state % 64)) & 1;
+}
 
 } // namespace detail::number
+
+namespace detail {
+
+using Bytes16 = quint8 __attribute__((vector_size(16)));
+using Units8 = quint16 __attribute__((vector_size(16)));
+using Words2 = quint64 __attribute__((vector_size(16)));
+
+// Eight characters widened to UTF-16 with "." and "," replaced, in a few vector steps (the
+// compiler maps the vector types to the machine's own, or to plain code where it has none).
+inline Units8 replaced(Units8 units, Units8 separators)
+{
+    const Units8 point = Units8((units == quint16('.')) | (units == quint16(',')));
+    return (units & ~point) | (separators & point);
+}
+
+inline Units8 widened(quint64 bytes)
+{
+    const Bytes16 vector = Bytes16(Words2{bytes, 0});
+    // Interleaving with zeros is the little-endian widening of each byte.
+    return Units8(__builtin_shufflevector(vector, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+
+} // namespace detail
 
 // Cuts the weight field out of an indicator message the way the station display takes it:
 // "." and "," become the locale's decimal separator, positions count from 1, and only a
@@ -116,13 +195,14 @@ public:
     bool isNumber(QStringView text) const;
 
 private:
-    // The character class of every byte value.
-    using Classes = std::array<quint8, 256>;
+    // The packed step of every byte value's character class.
+    using Steps = std::array<quint64, 256>;
 
     template<typename Char>
-    bool numberText(const Char *text, qsizetype size, const Classes &classes) const;
+    bool numberText(const Char *text, qsizetype size, const Steps &steps) const;
+    bool cutBytesAreNumber(const uchar *text, qsizetype size) const;
     template<typename Char>
-    quint8 classOf(Char c, const Classes &classes) const;
+    quint64 stepOf(Char c, const Steps &steps) const;
     template<typename Char>
     bool cutChars(const Char *packet, qsizetype packetSize, int copyFrom, int copyLength, QString &weight) const;
     template<typename Char>
@@ -131,8 +211,11 @@ private:
     void writeCut(const Char *piece, qsizetype size, char16_t *out) const;
 
     QChar m_separator;
-    Classes m_cutClasses;
-    Classes m_textClasses;
+    detail::Units8 m_separators;
+    Steps m_cutSteps;
+    Steps m_textSteps;
+    // Whether the byte pair table reads a cut as this separator does.
+    bool m_bytePairs;
 };
 
 namespace detail {
@@ -170,48 +253,73 @@ inline bool WeightCutter::cutChars(const Char *packet, qsizetype packetSize, int
     const Char *text = packet + span.start;
     const qsizetype size = span.size;
     // Tested before replacing, with "." and "," standing for the separator they become.
-    if (!numberText(text, size, m_cutClasses))
+    if constexpr (sizeof(Char) == 1) {
+        if (!(m_bytePairs ? cutBytesAreNumber(text, size) : numberText(text, size, m_cutSteps)))
+            return false;
+    } else if (!numberText(text, size, m_cutSteps)) {
         return false;
-    if (!weight.isDetached() && sameCut(text, size, weight))
-        return true;
+    }
     if (weight.size() != size)
         weight.resize(size);
+    else if (!weight.isDetached() && sameCut(text, size, weight))
+        return true;
     writeCut(text, size, reinterpret_cast<char16_t *>(weight.data()));
     return true;
 }
 
 template<typename Char>
-inline quint8 WeightCutter::classOf(Char c, const Classes &classes) const
+inline quint64 WeightCutter::stepOf(Char c, const Steps &steps) const
 {
+    using namespace detail::number;
     const char16_t unit = c;
-    if (unit < classes.size())
-        return classes[unit];
-    return unit == m_separator.unicode() ? detail::number::kSeparator : detail::number::kOther;
+    if (unit < steps.size())
+        return steps[unit];
+    return kSteps[unit == m_separator.unicode() ? kSeparator : kOther];
 }
 
 template<typename Char>
-inline bool WeightCutter::numberText(const Char *text, qsizetype size, const Classes &classes) const
+inline bool WeightCutter::numberText(const Char *text, qsizetype size, const Steps &steps) const
 {
     using namespace detail::number;
-    constexpr quint64 kField = (1 << kFieldBits) - 1;
+    quint64 state = kStart * kFieldBits;
+    for (qsizetype i = 0; i < size; ++i)
+        state = step(stepOf(text[i], steps), state);
+    return accepting(state);
+}
+
+inline bool WeightCutter::cutBytesAreNumber(const uchar *text, qsizetype size) const
+{
+    using namespace detail::number;
     quint64 state = kStart * kFieldBits;
     qsizetype i = 0;
     if (size % 2) {
-        state = (kSteps[classOf(text[0], classes)] >> state) & kField;
+        state = step(m_cutSteps[text[0]], state);
         i = 1;
     }
-    for (; i < size; i += 2) {
-        const quint64 step = kPairSteps[size_t(classOf(text[i], classes)) * kClassCount + classOf(text[i + 1], classes)];
-        state = (step >> state) & kField;
+    for (; size - i > 8; i += 2)
+        state = step(pairStep(text + i), state);
+    // The last four pairs or fewer, unrolled: a weight field is rarely longer.
+    const uchar *const tail = text + size;
+    switch (size_t(size - i) / 2) {
+    case 4:
+        state = step(pairStep(tail - 8), state);
+        [[fallthrough]];
+    case 3:
+        state = step(pairStep(tail - 6), state);
+        [[fallthrough]];
+    case 2:
+        state = step(pairStep(tail - 4), state);
+        [[fallthrough]];
+    case 1:
+        state = step(pairStep(tail - 2), state);
+        break;
     }
-    return (kAcceptingOffsets >> state) & 1;
+    return accepting(state);
 }
 
 template<typename Char>
 inline bool WeightCutter::sameCut(const Char *piece, qsizetype size, const QString &weight) const
 {
-    if (weight.size() != size)
-        return false;
     const char16_t *shown = reinterpret_cast<const char16_t *>(weight.constData());
     const char16_t separator = m_separator.unicode();
     for (qsizetype i = 0; i < size; ++i) {
@@ -222,58 +330,36 @@ inline bool WeightCutter::sameCut(const Char *piece, qsizetype size, const QStri
     return true;
 }
 
-namespace detail {
-
-using Bytes16 = quint8 __attribute__((vector_size(16)));
-using Units8 = quint16 __attribute__((vector_size(16)));
-using Words2 = quint64 __attribute__((vector_size(16)));
-
-// Eight characters widened to UTF-16 with "." and "," replaced, in a few vector steps (the
-// compiler maps the vector types to the machine's own, or to plain code where it has none).
-inline Units8 replaced(Units8 units, quint16 separator)
-{
-    const Units8 point = Units8((units == quint16('.')) | (units == quint16(',')));
-    return (units & ~point) | (separator & point);
-}
-
-inline Units8 widened(quint64 bytes)
-{
-    const Bytes16 vector = Bytes16(Words2{bytes, 0});
-    // Interleaving with zeros is the little-endian widening of each byte.
-    return Units8(__builtin_shufflevector(vector, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-}
-
-} // namespace detail
-
 template<typename Char>
 inline void WeightCutter::writeCut(const Char *piece, qsizetype size, char16_t *out) const
 {
-    const char16_t separator = m_separator.unicode();
     if constexpr (sizeof(Char) == 1 && std::endian::native == std::endian::little) {
         // Eight bytes per vector step, the last step overlapping the one before; a cut
         // of four to seven bytes as two overlapping halves.
+        const auto write8 = [&](qsizetype at) {
+            quint64 bytes;
+            std::memcpy(&bytes, piece + at, sizeof bytes);
+            const detail::Units8 units = detail::replaced(detail::widened(bytes), m_separators);
+            std::memcpy(out + at, &units, sizeof units);
+        };
         if (size >= 8) {
-            for (qsizetype i = 0;; i += 8) {
-                const qsizetype at = std::min(i, size - 8);
-                quint64 bytes;
-                std::memcpy(&bytes, piece + at, sizeof bytes);
-                const detail::Units8 units = detail::replaced(detail::widened(bytes), separator);
-                std::memcpy(out + at, &units, sizeof units);
-                if (at == size - 8)
-                    return;
-            }
+            for (qsizetype at = 0; at < size - 8; at += 8)
+                write8(at);
+            write8(size - 8);
+            return;
         }
         if (size >= 4) {
             quint32 head;
             quint32 tail;
             std::memcpy(&head, piece, sizeof head);
             std::memcpy(&tail, piece + size - 4, sizeof tail);
-            const detail::Units8 units = detail::replaced(detail::widened(head | quint64(tail) << 32), separator);
+            const detail::Units8 units = detail::replaced(detail::widened(head | quint64(tail) << 32), m_separators);
             std::memcpy(out, &units, sizeof units / 2);
             std::memcpy(out + size - 4, reinterpret_cast<const char *>(&units) + sizeof units / 2, sizeof units / 2);
             return;
         }
     }
+    const char16_t separator = m_separator.unicode();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = piece[i];
         out[i] = (c == u'.' || c == u',') ? separator : c;
