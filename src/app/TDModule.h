@@ -25,9 +25,21 @@ public:
     QString paramsFileName() const;
     QString databaseName() const { return IBDatabase.databaseName(); }
 
+    // The parameter record as the file keeps it, and back into ParamMemData.
+    core::params::ConnectionParams params() const;
+    void setParams(const core::params::ConnectionParams &params);
+
+    db::Field ParamMemDataServerName() { return ParamMemData.field(0); }
+    db::Field ParamMemDataServerPath() { return ParamMemData.field(1); }
+    db::Field ParamMemDataUserName() { return ParamMemData.field(2); }
+    db::Field ParamMemDataPassword() { return ParamMemData.field(3); }
+    db::Field ParamMemDataEvet() { return ParamMemData.field(4); }
+    db::Field ParamMemDataConfigNo() { return ParamMemData.field(5); }
+
     db::Database IBDatabase;
     db::Transaction IBTransaction;
-    core::params::ConnectionParams ParamMemData;
+    // One record: ServerName, ServerPath, UserName, Password, UseEvent, ConfigNo.
+    db::DataSet ParamMemData;
     db::DataSet UserIBQuery;
     users::LoginFlags LoginFlags;
 

@@ -246,7 +246,7 @@ void TMainForm::postEvent(const QString &name)
 
 void TMainForm::registerEvents()
 {
-    if (m_module->ParamMemData.useEvent != QLatin1String("E")) {
+    if (m_module->ParamMemDataEvet().asString() != QLatin1String("E")) {
         dxStatusBar2[2]->setText(QStringLiteral("Without Event"));
         return;
     }
