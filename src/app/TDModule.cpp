@@ -1,5 +1,6 @@
 #include "app/TDModule.h"
 
+#include "app/FieldTypeImages.h"
 #include "app/TServerForm.h"
 #include "core/params/ParamsFile.h"
 #include "db/Error.h"
@@ -15,6 +16,7 @@ TDModule::TDModule(const QString &paramsFolder, QObject *parent)
     : QObject(parent)
     , IBTransaction(IBDatabase, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
     , UserIBQuery(IBTransaction)
+    , TipImageList(FieldTypeImages::make())
     , m_paramsFolder(paramsFolder)
 {
     using core::params::ConnectionParams;

@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 #include "users/LoginFlags.h"
 
+#include <QIcon>
+#include <QList>
 #include <QObject>
 
 namespace app {
@@ -42,6 +44,8 @@ public:
     db::DataSet ParamMemData;
     db::DataSet UserIBQuery;
     users::LoginFlags LoginFlags;
+    // Field-type icons, 18 x 18: "A" 0, "N" 1, "D" 2, "O" 3, "T" 4.
+    QList<QIcon> TipImageList;
 
 private:
     void DataModuleCreate();
