@@ -2,6 +2,7 @@
 
 #include "app/FieldTypeImages.h"
 #include "app/TServerForm.h"
+#include "app/TerminationSignals.h"
 #include "core/params/ParamsFile.h"
 #include "db/Error.h"
 #include "widgets/messages/MessageWindows.h"
@@ -100,7 +101,9 @@ void TDModule::Open()
     try {
         IBDatabase.close();
         IBDatabase.open();
+        TerminationSignals::reclaim();
     } catch (const db::Error &error) {
+        TerminationSignals::reclaim();
         TServerForm form(*this);
         form.MSGMemo->setPlainText(error.message());
         form.exec();
