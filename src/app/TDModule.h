@@ -6,6 +6,8 @@
 #include "db/Transaction.h"
 #include "users/LoginFlags.h"
 
+#include <QIcon>
+#include <QList>
 #include <QObject>
 
 namespace app {
@@ -25,11 +27,25 @@ public:
     QString paramsFileName() const;
     QString databaseName() const { return IBDatabase.databaseName(); }
 
+    // The parameter record as the file keeps it, and back into ParamMemData.
+    core::params::ConnectionParams params() const;
+    void setParams(const core::params::ConnectionParams &params);
+
+    db::Field ParamMemDataServerName() { return ParamMemData.field(0); }
+    db::Field ParamMemDataServerPath() { return ParamMemData.field(1); }
+    db::Field ParamMemDataUserName() { return ParamMemData.field(2); }
+    db::Field ParamMemDataPassword() { return ParamMemData.field(3); }
+    db::Field ParamMemDataEvet() { return ParamMemData.field(4); }
+    db::Field ParamMemDataConfigNo() { return ParamMemData.field(5); }
+
     db::Database IBDatabase;
     db::Transaction IBTransaction;
-    core::params::ConnectionParams ParamMemData;
+    // One record: ServerName, ServerPath, UserName, Password, UseEvent, ConfigNo.
+    db::DataSet ParamMemData;
     db::DataSet UserIBQuery;
     users::LoginFlags LoginFlags;
+    // Field-type icons, 18 x 18: "A" 0, "N" 1, "D" 2, "O" 3, "T" 4.
+    QList<QIcon> TipImageList;
 
 private:
     void DataModuleCreate();

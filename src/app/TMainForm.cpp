@@ -1,6 +1,7 @@
 #include "app/TMainForm.h"
 
 #include "app/MenuTable.h"
+#include "app/LockKeys.h"
 #include "app/ProgramEnd.h"
 #include "app/TDModule.h"
 #include "db/DataSet.h"
@@ -53,6 +54,11 @@ const char *const kGrantedHead = " SELECT \n"
                                  " SYS02_MENULER \n"
                                  "LEFT OUTER JOIN SYS03_MENUERISIM ON (SYS02_MENULER.SYS02_KEY = SYS03_MENUERISIM.SYS02_KEY)\n"
                                  "LEFT OUTER JOIN SYS01_USERS ON (SYS02_MENULER.SYS01_KEY = SYS01_USERS.SYS01_KEY)\n";
+
+bool isLockKey(int key)
+{
+    return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
+}
 
 const char *const kGrantedOrder = "ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK";
 
@@ -246,7 +252,7 @@ void TMainForm::postEvent(const QString &name)
 
 void TMainForm::registerEvents()
 {
-    if (m_module->ParamMemData.useEvent != QLatin1String("E")) {
+    if (m_module->ParamMemDataEvet().asString() != QLatin1String("E")) {
         dxStatusBar2[2]->setText(QStringLiteral("Without Event"));
         return;
     }
@@ -284,18 +290,31 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Insert
-        && !static_cast<QKeyEvent *>(event)->isAutoRepeat() && watched->isWidgetType()
-        && static_cast<QWidget *>(watched)->window() == this) {
-        m_insertMode = !m_insertMode;
-        showKeyboardState();
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (key && watched->isWidgetType() && static_cast<QWidget *>(watched)->window() == this) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // A key event climbs from the focus widget through its parents, passing this filter
+        // at each: Insert toggles once per press.
+        if (keyEvent->key() == Qt::Key_Insert && event->type() == QEvent::KeyPress && !m_insertDown) {
+            m_insertDown = true;
+            m_keyboard.insertMode = !m_keyboard.insertMode;
+            showKeyboardState();
+        } else if (keyEvent->key() == Qt::Key_Insert && event->type() == QEvent::KeyRelease) {
+            m_insertDown = false;
+        } else if (event->type() == QEvent::KeyRelease && isLockKey(keyEvent->key())) {
+            showKeyboardState();
+        }
     }
+    // The lights may have changed while another program had the keyboard.
+    if (event->type() == QEvent::ApplicationActivate && watched == qApp)
+        showKeyboardState();
     return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::showKeyboardState()
 {
-    dxStatusBar2[4]->setText(m_insertMode ? QStringLiteral("INS") : QStringLiteral("OVR"));
+    LockKeys::read(m_keyboard);
+    dxStatusBar2[4]->setText(m_keyboard.text());
 }
 
 } // namespace app

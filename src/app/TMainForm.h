@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/keyboard/KeyboardState.h"
+
 #include <QMainWindow>
 
 #include <array>
@@ -72,7 +74,8 @@ private:
 
     TDModule *m_module = nullptr;
     bool m_shown = false;
-    bool m_insertMode = true;
+    core::keyboard::KeyboardState m_keyboard;
+    bool m_insertDown = false;
 };
 
 } // namespace app

@@ -3,54 +3,48 @@
 #include "app/ProgramEnd.h"
 #include "app/TDModule.h"
 #include "core/params/ParamsFile.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridNavigator.h"
 #include "widgets/messages/DefaultErrorBox.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace app {
 
-TServerForm::TServerForm(TDModule &module, QWidget *parent)
-    : QDialog(parent), m_module(module), m_record(module.ParamMemData)
+using widgets::GridColumn;
+
+TServerForm::TServerForm(TDModule &module, QWidget *parent) : QDialog(parent), m_module(module)
 {
     setObjectName(QStringLiteral("TServerForm"));
     setWindowTitle(QStringLiteral("IB Server 1.1"));
     resize(560, 360);
 
-    ServerPathEdit = new QLineEdit(this);
-    ServerPathEdit->setObjectName(QStringLiteral("ServerPathEdit"));
-    ServerPathEdit->setMaxLength(core::params::ConnectionParams::kServerPathWidth);
-    ServerPathButton = new QToolButton(this);
-    ServerPathButton->setObjectName(QStringLiteral("ServerPathButton"));
-    ServerPathButton->setText(QStringLiteral("..."));
-    auto *pathRow = new QHBoxLayout;
-    pathRow->addWidget(ServerPathEdit, 1);
-    pathRow->addWidget(ServerPathButton);
-
-    ServerNameCombo = new QComboBox(this);
-    ServerNameCombo->setObjectName(QStringLiteral("ServerNameCombo"));
-    ServerNameCombo->setEditable(true);
-    ServerNameCombo->addItems({QStringLiteral("localhost"), kEmbeddedServer});
-    EventCheck = new QCheckBox(this);
-    EventCheck->setObjectName(QStringLiteral("EventCheck"));
-    ConfigNoEdit = new QLineEdit(this);
-    ConfigNoEdit->setObjectName(QStringLiteral("ConfigNoEdit"));
-    ConfigNoEdit->setValidator(new QIntValidator(ConfigNoEdit));
-
-    auto *card = new QFormLayout;
-    card->addRow(QStringLiteral("Server Path"), pathRow);
-    card->addRow(QStringLiteral("Server Name"), ServerNameCombo);
-    card->addRow(QStringLiteral("Event"), EventCheck);
-    card->addRow(QStringLiteral("ConfigNo"), ConfigNoEdit);
+    ParamcxGrid = new widgets::DataGrid(widgets::DataGrid::ViewKind::Card, this);
+    ParamcxGrid->setObjectName(QStringLiteral("ParamcxGrid"));
+    ParamcxGrid->navigator()->hide();
+    widgets::GridCardView *card = ParamcxGrid->cardView();
+    card->setObjectName(QStringLiteral("ParamcxGridCardView"));
+    GridColumn *path = card->addRow(QStringLiteral("ServerPath"), QStringLiteral("Server Path"));
+    path->setEditorKind(GridColumn::EditorKind::ButtonEdit);
+    path->setButtons({GridColumn::Button{}});
+    GridColumn *server = card->addRow(QStringLiteral("ServerName"), QStringLiteral("Server Name"));
+    server->setEditorKind(GridColumn::EditorKind::ComboBox);
+    server->setItems({QStringLiteral("localhost"), kEmbeddedServer}, true);
+    GridColumn *event = card->addRow(QStringLiteral("UseEvent"), QStringLiteral("Event"));
+    event->setEditorKind(GridColumn::EditorKind::CheckBox);
+    event->setCheckValues(QStringLiteral("E"), QStringLiteral("H"));
+    card->addRow(QStringLiteral("ConfigNo"));
+    card->setCaptionWidth(120);
+    card->setCardWidth(500);
+    // An unreadable file leaves no record; an empty one gives the operator cells to fill.
+    if (!module.ParamMemData.isActive() || module.ParamMemData.isEmpty())
+        module.setParams({});
+    ParamcxGrid->setDataSet(&module.ParamMemData);
 
     MSGMemo = new QPlainTextEdit(this);
     MSGMemo->setObjectName(QStringLiteral("MSGMemo"));
@@ -69,50 +63,20 @@ TServerForm::TServerForm(TDModule &module, QWidget *parent)
     buttons->addWidget(cxButton3);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(card);
+    layout->addWidget(ParamcxGrid, 1);
     layout->addWidget(MSGMemo, 1);
     layout->addLayout(buttons);
 
-    showRecord();
-
-    connect(ServerPathButton, &QToolButton::clicked, this, &TServerForm::ServerPathButtonClick);
-    connect(ServerPathEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_record.serverPath = text;
-        markEdited();
+    connect(&module.ParamMemData, &db::DataSet::dataChanged, this, [this](const QString &field) {
+        // The embedded choice is stored as no server name at all.
+        db::Field name = m_module.ParamMemDataServerName();
+        if (field == name.name() && name.asString() == kEmbeddedServer)
+            name.clear();
     });
-    connect(ServerNameCombo, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        const QString server = text == kEmbeddedServer ? QString() : text.left(core::params::ConnectionParams::kServerNameWidth);
-        if (server == m_record.serverName)
-            return;
-        m_record.serverName = server;
-        markEdited();
-    });
-    connect(EventCheck, &QCheckBox::clicked, this, [this](bool checked) {
-        m_record.useEvent = checked ? QStringLiteral("E") : QStringLiteral("H");
-        markEdited();
-    });
-    connect(ConfigNoEdit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        m_record.configNo = ok ? std::optional<qint32>(value) : std::nullopt;
-        markEdited();
-    });
+    connect(ParamcxGrid, &widgets::DataGrid::buttonClicked, this, &TServerForm::ParamcxGridButtonClick);
     connect(cxButton1, &QPushButton::clicked, this, &TServerForm::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxButton3, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TServerForm::showRecord()
-{
-    ServerPathEdit->setText(m_record.serverPath);
-    ServerNameCombo->setEditText(m_record.serverName.isEmpty() ? kEmbeddedServer : m_record.serverName);
-    EventCheck->setChecked(m_record.useEvent == QLatin1String("E"));
-    ConfigNoEdit->setText(m_record.configNo ? QString::number(*m_record.configNo) : QString());
-}
-
-void TServerForm::markEdited()
-{
-    m_edited = true;
 }
 
 void TServerForm::showEvent(QShowEvent *event)
@@ -128,23 +92,26 @@ void TServerForm::FormShow()
     cxButton3->setEnabled(!connected);
 }
 
-void TServerForm::ServerPathButtonClick()
+void TServerForm::ParamcxGridButtonClick(GridColumn *row)
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), m_record.serverPath,
-                                                      QStringLiteral("DataBase Files (*.GDB);;All files (*)"));
-    if (file.isEmpty())
+    if (row->fieldName() != QLatin1String("ServerPath"))
         return;
-    m_record.serverPath = file;
-    ServerPathEdit->setText(file);
-    markEdited();
+    const QString file = QFileDialog::getOpenFileName(this, QString(), m_module.ParamMemDataServerPath().asString(),
+                                                      QStringLiteral("DataBase Files (*.GDB);;All files (*)"));
+    if (file.isEmpty() || m_module.ParamMemData.recNo() < 0)
+        return;
+    m_module.ParamMemData.edit();
+    m_module.ParamMemDataServerPath() = file;
 }
 
 void TServerForm::cxButton1Click()
 {
-    if (m_edited) {
+    // A cell still being typed in counts as a change.
+    ParamcxGrid->cardView()->setFocus();
+    if (m_module.ParamMemData.isEditing()) {
         try {
-            core::params::ParamsFile::save(m_module.paramsFileName(), m_record);
-            m_module.ParamMemData = m_record;
+            m_module.ParamMemData.post();
+            core::params::ParamsFile::save(m_module.paramsFileName(), m_module.params());
         } catch (const std::exception &error) {
             widgets::ShowDefaultError(error, this);
         }
@@ -154,6 +121,7 @@ void TServerForm::cxButton1Click()
 
 void TServerForm::done(int result)
 {
+    m_module.ParamMemData.cancel();
     QDialog::done(result);
     ProgramEnd::request();
 }

@@ -1,36 +1,31 @@
 #pragma once
 
-#include "core/params/ConnectionParams.h"
-
 #include <QDialog>
 
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QToolButton;
+
+namespace widgets {
+class DataGrid;
+class GridColumn;
+}
 
 namespace app {
 
 class TDModule;
 
-// The connection settings. Whatever way it closes, the program ends; a changed record
-// is written by "Update" and takes effect at the next start.
+// The connection settings, a card over the parameter record. Whatever way it closes, the
+// program ends; a changed record is written by "Update" and takes effect at the next start.
 class TServerForm : public QDialog
 {
     Q_OBJECT
 public:
-    // How the server list shows the empty server name, which selects the embedded engine.
+    // How the server list offers the empty server name, which selects the embedded engine.
     static inline const QString kEmbeddedServer = QStringLiteral("(embedded)");
 
     explicit TServerForm(TDModule &module, QWidget *parent = nullptr);
 
-    QLineEdit *ServerPathEdit;
-    QToolButton *ServerPathButton;
-    QComboBox *ServerNameCombo;
-    QCheckBox *EventCheck;
-    QLineEdit *ConfigNoEdit;
+    widgets::DataGrid *ParamcxGrid;
     QPlainTextEdit *MSGMemo;
     QPushButton *cxButton1;
     QPushButton *cxButton2;
@@ -43,14 +38,10 @@ protected:
 
 private:
     void FormShow();
-    void ServerPathButtonClick();
+    void ParamcxGridButtonClick(widgets::GridColumn *row);
     void cxButton1Click();
-    void showRecord();
-    void markEdited();
 
     TDModule &m_module;
-    core::params::ConnectionParams m_record;
-    bool m_edited = false;
 };
 
 } // namespace app

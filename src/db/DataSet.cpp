@@ -30,9 +30,33 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
-DataSet::DataSet(Transaction &transaction, QObject *parent) : QObject(parent), m_transaction(transaction) {}
+DataSet::DataSet(Transaction &transaction, QObject *parent) : QObject(parent), m_transaction(&transaction) {}
+
+DataSet::DataSet(QObject *parent) : QObject(parent), m_transaction(nullptr) {}
 
 DataSet::~DataSet() = default;
+
+Transaction &DataSet::transaction()
+{
+    if (!m_transaction)
+        throw Error(QStringLiteral("transaction"), QStringLiteral("A memory data set has no transaction"));
+    return *m_transaction;
+}
+
+void DataSet::addField(const QString &name, ColumnType type, int width)
+{
+    if (!isMemory() || isActive())
+        throw Error(QStringLiteral("add field"), QStringLiteral("Fields are added to a closed memory data set only"));
+    if (fieldIndex(name) >= 0)
+        throw Error(QStringLiteral("add field"), QStringLiteral("Field \"%1\" already exists").arg(name));
+    Column column;
+    column.name = column.alias = name;
+    column.type = type;
+    column.length = short(width);
+    m_fieldIndex.insert(name.toUpper(), fieldCount());
+    m_fieldNames << name;
+    m_columns.push_back(column);
+}
 
 void DataSet::setSelectSql(const QString &sql)
 {
@@ -85,6 +109,8 @@ void DataSet::setParameter(const QString &name, const QVariant &value)
 
 void DataSet::setGenerator(const QString &field, const QString &generator, GeneratorTiming timing)
 {
+    if (isMemory())
+        throw Error(QStringLiteral("set generator"), QStringLiteral("A memory data set has no generators"));
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
     if (!identifier.match(generator).hasMatch())
         throw Error(QStringLiteral("set generator"), QStringLiteral("Invalid generator name \"%1\"").arg(generator));
@@ -124,8 +150,12 @@ void DataSet::open()
 {
     if (isActive())
         close();
+    if (isMemory()) {
+        openMemory();
+        return;
+    }
     if (!m_select) {
-        m_select = std::make_unique<Statement>(m_transaction);
+        m_select = std::make_unique<Statement>(*m_transaction);
         m_select->prepare(m_selectSql);
     }
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
@@ -164,11 +194,25 @@ void DataSet::open()
     emit afterScroll();
 }
 
+void DataSet::openMemory()
+{
+    m_rows = std::make_unique<RowStore>(m_columns);
+    m_allFetched = true;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_modified = false;
+    m_state = State::Browse;
+    emit stateChanged(m_state);
+    emit afterOpen();
+    emit afterScroll();
+}
+
 void DataSet::close()
 {
     if (!isActive())
         return;
-    m_select->close();
+    if (m_select)
+        m_select->close();
     m_rows.reset();
     m_buffer.clear();
     m_oldValues.clear();
@@ -184,6 +228,8 @@ void DataSet::refresh()
 {
     requireActive("refresh");
     checkBrowseMode();
+    if (isMemory())
+        return;
     const int row = m_current;
     open();
     if (row > 0 && ensureRow(row))
@@ -310,14 +356,14 @@ QVariant DataSet::value(int field) const
         return m_buffer[field];
     if (m_current < 0)
         return {};
-    return m_rows->value(m_current, field, const_cast<Transaction &>(m_transaction));
+    return m_rows->value(m_current, field, m_transaction);
 }
 
 QVariant DataSet::valueAt(int row, int field) const
 {
     if (isEditing() && row == m_current)
         return m_buffer[field];
-    return m_rows->value(row, field, const_cast<Transaction &>(m_transaction));
+    return m_rows->value(row, field, m_transaction);
 }
 
 void DataSet::setValue(int field, const QVariant &value)
@@ -326,7 +372,10 @@ void DataSet::setValue(int field, const QVariant &value)
         throw Error(QStringLiteral("set field"), QStringLiteral("Data set is not in edit or insert state"));
     if (field < 0 || field >= fieldCount())
         throw Error(QStringLiteral("set field"), QStringLiteral("Field index %1 out of range").arg(field));
-    m_buffer[field] = codec::convert(m_columns[size_t(field)], value, m_fieldNames[field]);
+    const Column &column = m_columns[size_t(field)];
+    m_buffer[field] = codec::convert(column, value, m_fieldNames[field]);
+    if (isMemory() && column.type == ColumnType::Text && column.length > 0 && m_buffer[field].isValid())
+        m_buffer[field] = m_buffer[field].toString().left(column.length);
     m_modified = true;
     emit dataChanged(m_fieldNames[field]);
 }
@@ -337,7 +386,7 @@ QVector<QVariant> DataSet::currentValues() const
         return m_buffer;
     if (m_current < 0)
         return QVector<QVariant>(fieldCount());
-    return m_rows->values(m_current, const_cast<Transaction &>(m_transaction));
+    return m_rows->values(m_current, m_transaction);
 }
 
 void DataSet::insert()
@@ -385,7 +434,7 @@ void DataSet::edit()
 
 QVariant DataSet::nextGeneratorValue(const QString &generator)
 {
-    Statement query(m_transaction,
+    Statement query(*m_transaction,
                     QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
     query.execute();
     query.fetch();
@@ -414,7 +463,7 @@ void DataSet::run(std::unique_ptr<Statement> &statement, const QString &sql, con
     if (sql.trimmed().isEmpty())
         throw Error(QString::fromLatin1(what), QStringLiteral("No %1 statement").arg(QString::fromLatin1(what)));
     if (!statement) {
-        auto prepared = std::make_unique<Statement>(m_transaction);
+        auto prepared = std::make_unique<Statement>(*m_transaction);
         prepared->prepare(sql);
         statement = std::move(prepared);
     }
@@ -459,9 +508,9 @@ void DataSet::post()
     const bool inserting = m_state == State::Insert;
     if (inserting)
         takeGenerators(GeneratorTiming::OnPost);
-    if (m_cachedUpdates) {
+    if (m_cachedUpdates && !isMemory()) {
         m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
-    } else {
+    } else if (!isMemory()) {
         if (inserting)
             run(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
         else
@@ -510,9 +559,9 @@ void DataSet::remove()
     if (m_current < 0)
         throw Error(QStringLiteral("delete"), QStringLiteral("Data set is empty"));
     const QVector<QVariant> values = currentValues();
-    if (m_cachedUpdates)
+    if (m_cachedUpdates && !isMemory())
         m_pending.push_back({PendingChange::Delete, values, values});
-    else
+    else if (!isMemory())
         run(m_delete, m_deleteSql, "delete", values, values);
     const int row = m_current;
     m_rows->remove(row);
@@ -548,7 +597,7 @@ void DataSet::applyUpdates()
     checkBrowseMode();
     if (m_pending.empty())
         return;
-    Statement(m_transaction, QStringLiteral("SAVEPOINT VELMOR_APPLY")).execute();
+    Statement(*m_transaction, QStringLiteral("SAVEPOINT VELMOR_APPLY")).execute();
     try {
         for (const PendingChange &change : m_pending) {
             switch (change.kind) {
@@ -558,10 +607,10 @@ void DataSet::applyUpdates()
             }
         }
     } catch (...) {
-        Statement(m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT VELMOR_APPLY")).execute();
+        Statement(*m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT VELMOR_APPLY")).execute();
         throw;
     }
-    Statement(m_transaction, QStringLiteral("RELEASE SAVEPOINT VELMOR_APPLY ONLY")).execute();
+    Statement(*m_transaction, QStringLiteral("RELEASE SAVEPOINT VELMOR_APPLY ONLY")).execute();
     m_pending.clear();
 }
 

@@ -22,6 +22,9 @@ class Transaction;
 // data set's current row), statements that write rows back, key generators, a cursor with
 // states, typed fields, events and cached updates. Rows are fetched lazily, so a large
 // table opens at once.
+//
+// A data set made without a transaction holds its rows itself: its fields are defined
+// with addField(), it opens empty and keeps what is posted to it until it closes.
 class DataSet : public QObject
 {
     Q_OBJECT
@@ -30,9 +33,14 @@ public:
     enum class GeneratorTiming { OnNewRecord, OnPost };
 
     explicit DataSet(Transaction &transaction, QObject *parent = nullptr);
+    explicit DataSet(QObject *parent = nullptr);
     ~DataSet() override;
 
-    Transaction &transaction() { return m_transaction; }
+    bool isMemory() const { return m_transaction == nullptr; }
+    Transaction &transaction();
+
+    // Memory data sets only, while closed. Text is cut to its width, 0 for no limit.
+    void addField(const QString &name, ColumnType type, int width = 0);
 
     // Statements. Write statements take ":FIELD" for a field's new value and
     // ":OLD_FIELD" for the value it had when the row was read.
@@ -141,6 +149,7 @@ private:
     int requireField(const QString &name) const;
     void requireActive(const char *operation) const;
     void setState(State state);
+    void openMemory();
     void startRow(int row);
     bool ensureRow(int row);
     void scrollTo(int row);
@@ -152,7 +161,7 @@ private:
     void refreshBuffer();
     QVector<QVariant> currentValues() const;
 
-    Transaction &m_transaction;
+    Transaction *m_transaction;
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     DataSet *m_master = nullptr;

@@ -246,7 +246,7 @@ const char *RowStore::seek(const char *row, int column) const
     return p;
 }
 
-QVariant RowStore::value(int row, int column, Transaction &transaction) const
+QVariant RowStore::value(int row, int column, Transaction *transaction) const
 {
     if (isNull(row, column))
         return {};
@@ -261,7 +261,7 @@ QVariant RowStore::value(int row, int column, Transaction &transaction) const
     if (p[0] == kBlobId) {
         ISC_QUAD id;
         std::memcpy(&id, p + 1, sizeof id);
-        bytes = codec::readBlob(transaction, id);
+        bytes = codec::readBlob(*transaction, id);
     } else {
         quint32 n;
         std::memcpy(&n, p + 1, 4);
@@ -270,7 +270,7 @@ QVariant RowStore::value(int row, int column, Transaction &transaction) const
     return col.type == ColumnType::TextBlob ? QVariant(QString::fromUtf8(bytes)) : QVariant(bytes);
 }
 
-QVector<QVariant> RowStore::values(int row, Transaction &transaction) const
+QVector<QVariant> RowStore::values(int row, Transaction *transaction) const
 {
     QVector<QVariant> out;
     out.reserve(qsizetype(m_columns.size()));

@@ -34,8 +34,9 @@ public:
     void remove(int row);
 
     bool isNull(int row, int column) const;
-    QVariant value(int row, int column, Transaction &transaction) const;
-    QVector<QVariant> values(int row, Transaction &transaction) const;
+    // The transaction reads blobs that were fetched by id; rows packed from values need none.
+    QVariant value(int row, int column, Transaction *transaction) const;
+    QVector<QVariant> values(int row, Transaction *transaction) const;
     // Bytes held by packed rows, for the memory benchmark.
     qint64 bytesUsed() const { return m_bytesUsed; }
 

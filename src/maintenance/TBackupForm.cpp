@@ -2,35 +2,41 @@
 
 #include "core/params/ServerPassword.h"
 #include "db/BackupService.h"
+#include "db/DataSet.h"
 #include "db/Database.h"
 #include "maintenance/BackupFileName.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridNavigator.h"
 #include "widgets/messages/DefaultErrorBox.h"
 
 #include <QApplication>
-#include <QFormLayout>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace maintenance {
 
-TBackupForm::TBackupForm(const core::params::ConnectionParams &params, db::Database &database, QWidget *parent)
+TBackupForm::TBackupForm(db::DataSet &params, db::Database &database, QWidget *parent)
     : QDialog(parent), m_params(params), m_database(database)
 {
     setObjectName(QStringLiteral("TBackupForm"));
     setWindowTitle(QStringLiteral("Backup 1.1"));
     resize(560, 420);
 
-    ServerPathEdit = new QLineEdit(params.serverPath, this);
-    ServerPathEdit->setObjectName(QStringLiteral("ServerPathEdit"));
-    ServerNameEdit = new QLineEdit(params.serverName, this);
-    ServerNameEdit->setObjectName(QStringLiteral("ServerNameEdit"));
-    for (QLineEdit *edit : {ServerPathEdit, ServerNameEdit})
-        edit->setReadOnly(true);
-    auto *card = new QFormLayout;
-    card->addRow(QStringLiteral("Server Path"), ServerPathEdit);
-    card->addRow(QStringLiteral("Server Name"), ServerNameEdit);
+    ParamcxGrid = new widgets::DataGrid(widgets::DataGrid::ViewKind::Card, this);
+    ParamcxGrid->setObjectName(QStringLiteral("ParamcxGrid"));
+    ParamcxGrid->navigator()->hide();
+    ParamcxGrid->setAutoEdit(false);
+    widgets::GridCardView *card = ParamcxGrid->cardView();
+    card->setObjectName(QStringLiteral("ParamcxGridCardView"));
+    card->addRow(QStringLiteral("ServerPath"), QStringLiteral("Server Path"))->setReadOnly(true);
+    card->addRow(QStringLiteral("ServerName"), QStringLiteral("Server Name"))->setReadOnly(true);
+    card->setReadOnly(true);
+    card->setCaptionWidth(120);
+    card->setCardWidth(500);
+    ParamcxGrid->setDataSet(&params);
+    ParamcxGrid->setMaximumHeight(110);
 
     MSGMemo = new QPlainTextEdit(this);
     MSGMemo->setObjectName(QStringLiteral("MSGMemo"));
@@ -43,7 +49,7 @@ TBackupForm::TBackupForm(const core::params::ConnectionParams &params, db::Datab
     BackupcxButton->setObjectName(QStringLiteral("BackupcxButton"));
 
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(card);
+    layout->addWidget(ParamcxGrid);
     layout->addWidget(MSGMemo, 1);
     layout->addWidget(BackupcxButton, 0, Qt::AlignRight);
 
@@ -59,10 +65,11 @@ void TBackupForm::showEvent(QShowEvent *event)
 void TBackupForm::BackupcxButtonClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString serverPath = m_params.value(QStringLiteral("ServerPath")).toString();
     db::BackupService service;
-    service.setServerName(m_params.serverName);
-    service.setDatabaseName(m_params.serverPath);
-    service.setBackupFile(BackupFileName::forDatabase(m_params.serverPath, QDate::currentDate()));
+    service.setServerName(m_params.value(QStringLiteral("ServerName")).toString());
+    service.setDatabaseName(serverPath);
+    service.setBackupFile(BackupFileName::forDatabase(serverPath, QDate::currentDate()));
     service.setOptions(db::BackupService::kIgnoreLimbo | db::BackupService::kNonTransportable);
     service.setVerbose(true);
     // The service runs as the server's administrator, not as the connection's user.

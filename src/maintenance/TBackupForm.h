@@ -1,29 +1,31 @@
 #pragma once
 
-#include "core/params/ConnectionParams.h"
-
 #include <QDialog>
 
-class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace db {
 class Database;
+class DataSet;
+}
+
+namespace widgets {
+class DataGrid;
 }
 
 namespace maintenance {
 
 // Online backup of the program's database through the server's backup service, into a
-// file beside the database on the server.
+// file beside the database on the server. Shows the parameter record's ServerPath and
+// ServerName on a read-only card.
 class TBackupForm : public QDialog
 {
     Q_OBJECT
 public:
-    TBackupForm(const core::params::ConnectionParams &params, db::Database &database, QWidget *parent = nullptr);
+    TBackupForm(db::DataSet &params, db::Database &database, QWidget *parent = nullptr);
 
-    QLineEdit *ServerPathEdit;
-    QLineEdit *ServerNameEdit;
+    widgets::DataGrid *ParamcxGrid;
     QPlainTextEdit *MSGMemo;
     QPushButton *BackupcxButton;
 
@@ -33,7 +35,7 @@ protected:
 private:
     void BackupcxButtonClick();
 
-    core::params::ConnectionParams m_params;
+    db::DataSet &m_params;
     db::Database &m_database;
 };
 

@@ -2,11 +2,15 @@
 #include "TestDatabase.h"
 
 #include "core/params/ServerPassword.h"
+#include "db/DataSet.h"
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "maintenance/BackupFileName.h"
 #include "maintenance/TBackupForm.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -22,12 +26,24 @@
 
 namespace {
 
-core::params::ConnectionParams paramsFor(const support::TestDatabase &database, bool throughServer)
+// The parameter record as the data module holds it: a one-row memory data set.
+std::unique_ptr<db::DataSet> paramsFor(const support::TestDatabase &database, bool throughServer)
 {
-    core::params::ConnectionParams params;
-    params.serverName = throughServer ? QStringLiteral("localhost") : QString();
-    params.serverPath = database.path();
+    auto params = std::make_unique<db::DataSet>();
+    params->addField(QStringLiteral("ServerName"), db::ColumnType::Text, 100);
+    params->addField(QStringLiteral("ServerPath"), db::ColumnType::Text, 200);
+    params->open();
+    params->append();
+    params->field(QStringLiteral("ServerName")) = throughServer ? QStringLiteral("localhost") : QString();
+    params->field(QStringLiteral("ServerPath")) = database.path();
+    params->post();
     return params;
+}
+
+QString cellText(widgets::GridCardView *card, const QString &field)
+{
+    const widgets::GridModel *model = card->gridModel();
+    return model->index(0, model->columnOfField(field)).data().toString();
 }
 
 int countRows(const QString &database, const QString &table)
@@ -53,9 +69,18 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
 
         const QString target = maintenance::BackupFileName::forDatabase(database->path(), QDate::currentDate());
         QFile::remove(target);
-        maintenance::TBackupForm form(paramsFor(*database, throughServer), database->database());
+        const auto params = paramsFor(*database, throughServer);
+        maintenance::TBackupForm form(*params, database->database());
         form.show();
         ASSERT_TRUE(form.BackupcxButton->isEnabled());
+        widgets::GridCardView *card = form.ParamcxGrid->cardView();
+        EXPECT_EQ(cellText(card, QStringLiteral("ServerPath")), database->path());
+        EXPECT_EQ(cellText(card, QStringLiteral("ServerName")), throughServer ? QStringLiteral("localhost") : QString());
+        // Read-only: typing into the card changes nothing.
+        QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, card->row(QStringLiteral("ServerPath"))).center());
+        QTest::keyClicks(card, QStringLiteral("x"));
+        EXPECT_EQ(card->editor(), nullptr);
+        EXPECT_EQ(params->state(), db::DataSet::State::Browse);
         // Twice in one window: the same single file.
         for (int press = 0; press < 2; ++press) {
             QTest::mouseClick(form.BackupcxButton, Qt::LeftButton);
@@ -80,7 +105,8 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
 TEST(BackupTest, FailureToAttachIsReportedAndTheOutputKept)
 {
     auto database = support::TestDatabase::server();
-    maintenance::TBackupForm form(paramsFor(*database, true), database->database());
+    const auto params = paramsFor(*database, true);
+    maintenance::TBackupForm form(*params, database->database());
     form.show();
     form.MSGMemo->setPlainText(QStringLiteral("earlier output"));
     const QByteArray configured = qgetenv("VELMOR_FB_PASSWORD");
@@ -106,7 +132,8 @@ TEST(BackupTest, ButtonIsDisabledWithoutAConnection)
 {
     auto database = support::TestDatabase::embedded();
     db::Database closed(database->path(), database->params());
-    maintenance::TBackupForm form(paramsFor(*database, false), closed);
+    const auto params = paramsFor(*database, false);
+    maintenance::TBackupForm form(*params, closed);
     form.show();
     EXPECT_FALSE(form.BackupcxButton->isEnabled());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Backup 1.1"));

@@ -81,6 +81,13 @@ TEST(MainFormTest, StatusBarAndMenuGridAfterStart)
     EXPECT_EQ(program.panel(1), database->path());
     EXPECT_EQ(program.panel(2), QStringLiteral("Without Event"));
     EXPECT_EQ(program.panel(3), QStringLiteral("MASTER"));
+    // Offscreen the lock lights cannot be read and count as off; Insert toggles the mode.
+    EXPECT_EQ(program.panel(4), QStringLiteral("INS"));
+    QTest::keyClick(program.form->cxMenuGridDBBandedTableView, Qt::Key_Insert);
+    EXPECT_EQ(program.panel(4), QStringLiteral("OVR"));
+    QTest::keyClick(program.form->cxMenuGridDBBandedTableView, Qt::Key_CapsLock);
+    EXPECT_EQ(program.panel(4), QStringLiteral("OVR"));
+    QTest::keyClick(program.form->cxMenuGridDBBandedTableView, Qt::Key_Insert);
     EXPECT_EQ(program.panel(4), QStringLiteral("INS"));
 
     // Groups and sub-groups, all open.

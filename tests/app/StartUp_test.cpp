@@ -5,6 +5,9 @@
 #include "app/ProgramEnd.h"
 #include "app/TServerForm.h"
 #include "core/params/ParamsFile.h"
+#include "core/params/ServerPassword.h"
+#include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,9 +28,50 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+widgets::GridCardView *cardOf(QWidget *window)
+{
+    return window->findChild<widgets::GridCardView *>(QStringLiteral("ParamcxGridCardView"));
+}
+
+QString cellText(widgets::GridCardView *card, const QString &field)
+{
+    const widgets::GridModel *model = card->gridModel();
+    return model->index(0, model->columnOfField(field)).data().toString();
+}
+
+void clickCell(widgets::GridCardView *card, const QString &field)
+{
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, card->row(field)).center());
+}
+
+// Clicks the cell twice, as an operator opens its editor, then types or picks the text
+// and presses Enter.
+void typeIntoCell(widgets::GridCardView *card, const QString &field, const QString &text)
+{
+    clickCell(card, field);
+    clickCell(card, field);
+    QWidget *editor = card->editor();
+    ASSERT_NE(editor, nullptr) << field.toStdString();
+    QWidget *typedInto = editor;
+    if (auto *combo = qobject_cast<QComboBox *>(editor); combo && combo->findText(text) >= 0) {
+        combo->setCurrentIndex(combo->findText(text));
+    } else {
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (!line)
+            line = editor->findChild<QLineEdit *>();
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        typedInto = line;
+    }
+    QTest::keyClick(typedInto, Qt::Key_Return);
+    // The editor hands its value over on the next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
 struct SettingsSeen {
     QString memo;
     QString serverName;
+    QStringList rows;
     bool cancelEnabled = true;
     bool endEnabled = false;
 };
@@ -44,7 +88,10 @@ ModalDriver::Step inSettings(SettingsSeen &seen, std::function<void(QWidget *)> 
 {
     return [&seen, action](QWidget *window) {
         seen.memo = window->findChild<QPlainTextEdit *>(QStringLiteral("MSGMemo"))->toPlainText();
-        seen.serverName = window->findChild<QComboBox *>(QStringLiteral("ServerNameCombo"))->currentText();
+        widgets::GridCardView *card = cardOf(window);
+        seen.serverName = cellText(card, QStringLiteral("ServerName"));
+        for (widgets::GridColumn *row : card->rows())
+            seen.rows << row->caption();
         seen.cancelEnabled = window->findChild<QAbstractButton *>(QStringLiteral("cxButton2"))->isEnabled();
         seen.endEnabled = window->findChild<QAbstractButton *>(QStringLiteral("cxButton3"))->isEnabled();
         action(window);
@@ -69,17 +116,16 @@ TEST_F(StartUpTest, WithoutAFileTheOperatorIsWarnedAndUpdateWritesTheFileTheNext
     QString warning;
     SettingsSeen settings;
     first.driver.expect({expectWarning(warning), inSettings(settings, [&](QWidget *window) {
-                             auto *path = window->findChild<QLineEdit *>(QStringLiteral("ServerPathEdit"));
-                             path->clear();
-                             QTest::keyClicks(path, database->path());
-                             auto *server = window->findChild<QComboBox *>(QStringLiteral("ServerNameCombo"));
-                             server->setCurrentIndex(server->findText(app::TServerForm::kEmbeddedServer));
+                             typeIntoCell(cardOf(window), QStringLiteral("ServerPath"), database->path());
+                             typeIntoCell(cardOf(window), QStringLiteral("ServerName"), app::TServerForm::kEmbeddedServer);
                              press(window, "cxButton1");
                          })});
     first.create();
     EXPECT_TRUE(first.driver.done());
     EXPECT_EQ(warning, QDir::toNativeSeparators(first.paramsFile()) + QStringLiteral(" Not Found."));
     EXPECT_EQ(settings.serverName, QStringLiteral("localhost"));
+    // User name and password are neither shown nor changed here.
+    EXPECT_EQ(settings.rows, (QStringList{"Server Path", "Server Name", "Event", "ConfigNo"}));
     EXPECT_FALSE(settings.memo.isEmpty());
     EXPECT_FALSE(settings.cancelEnabled);
     EXPECT_TRUE(settings.endEnabled);
@@ -162,7 +208,7 @@ TEST_F(StartUpTest, SettingsFromTheMenuOfAConnectedProgramEndItOnCancel)
     EXPECT_TRUE(settings.memo.isEmpty());
     EXPECT_TRUE(settings.cancelEnabled);
     EXPECT_FALSE(settings.endEnabled);
-    EXPECT_EQ(settings.serverName, app::TServerForm::kEmbeddedServer);
+    EXPECT_EQ(settings.serverName, QString()) << "embedded";
     EXPECT_TRUE(app::ProgramEnd::requested());
     EXPECT_EQ(fileBytes(program.paramsFile()), before);
 }
@@ -172,17 +218,22 @@ TEST_F(StartUpTest, EventCheckAndConfigNoAreWrittenAsTheFileKeepsThem)
     auto database = support::TestDatabase::embedded();
     Program program(Program::paramsFor(*database, false, QString()));
     ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
-    program.driver.expect({[](QWidget *window) {
-        QTest::keyClick(window->findChild<QAbstractButton *>(QStringLiteral("EventCheck")), Qt::Key_Space);
-        QTest::keyClicks(window->findChild<QLineEdit *>(QStringLiteral("ConfigNoEdit")), QStringLiteral("7"));
+    QString shownBeforeUpdate;
+    program.driver.expect({[&](QWidget *window) {
+        clickCell(cardOf(window), QStringLiteral("UseEvent"));
+        typeIntoCell(cardOf(window), QStringLiteral("ConfigNo"), QStringLiteral("7"));
+        shownBeforeUpdate = cellText(cardOf(window), QStringLiteral("ConfigNo"));
         press(window, "cxButton1");
     }});
     program.form->RunForm(QStringLiteral("2"));
+    EXPECT_TRUE(program.driver.done());
+    EXPECT_EQ(shownBeforeUpdate, QStringLiteral("7"));
     const auto written = core::params::ParamsFile::load(program.paramsFile());
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->useEvent, QStringLiteral("E"));
     EXPECT_EQ(written->configNo, std::optional<qint32>(7));
     EXPECT_EQ(written->serverPath, database->path());
+    EXPECT_EQ(written->password, core::params::serverPassword()) << "kept though not shown";
 }
 
 } // namespace
