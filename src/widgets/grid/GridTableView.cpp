@@ -242,6 +242,28 @@ void GridTableView::headerClicked(int logicalIndex)
     sortBy(m_model->column(logicalIndex), ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
+void GridTableView::setMultiSelect(bool on)
+{
+    clearSelection();
+    setSelectionBehavior(on ? SelectRows : SelectItems);
+    setSelectionMode(on ? ExtendedSelection : SingleSelection);
+}
+
+std::vector<int> GridTableView::selectedSourceRows() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const int row = m_model->sourceRow(m_model->index(r, range.left(), range.parent()));
+            if (row >= 0)
+                rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
 void GridTableView::setReadOnly(bool on)
 {
     m_readOnly = on;

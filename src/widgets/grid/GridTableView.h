@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <vector>
 
 class QSettings;
 
@@ -60,6 +61,12 @@ public:
 
     void sortBy(GridColumn *column, Qt::SortOrder order);
     void clearSorting();
+
+    // Ctrl and Shift clicks and Shift with the arrow keys select several whole rows.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return selectionMode() == ExtendedSelection; }
+    // The data set rows of the selected data rows, ascending.
+    std::vector<int> selectedSourceRows() const;
 
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
