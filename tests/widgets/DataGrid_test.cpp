@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +89,25 @@ TEST_F(DataGridTest, EmptyViewShowsTheLocalisedTextOrTheGridsOwn)
     // What the user sees: the empty view is painted with the text.
     const QImage shot = grid->grab().toImage();
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(DataGridTest, ALargeTableFetchesOnlyAsFarAsTheViewScrolls)
+{
+    f.query().close();
+    f.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 20000) DO BEGIN "
+                          "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME) VALUES (:I, 'K' || :I, 'N' || :I); "
+                          "I = I + 1; END END"));
+    f.query().open();
+    QTest::qWait(300); // the event loop runs as it would on screen
+    const int shown = f.query().recordCount();
+    EXPECT_LT(shown, 1000);
+    EXPECT_EQ(model()->rowCount(), shown);
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    EXPECT_GT(f.query().recordCount(), shown);
+    EXPECT_LT(f.query().recordCount(), 5000);
+    EXPECT_EQ(model()->rowCount(), f.query().recordCount());
 }
 
 TEST_F(DataGridTest, NavigatorDeleteAsksTheLocalisedQuestion)

@@ -484,7 +484,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && passThrough() && m_source && m_source->canFetchMore({});
+    return !parent.isValid() && !m_fetchHeld && passThrough() && m_source && m_source->canFetchMore({});
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)

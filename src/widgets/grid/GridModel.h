@@ -70,6 +70,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // While held no more rows are offered, for views that would fetch without need.
+    void setFetchHeld(bool on) { m_fetchHeld = on; }
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -112,6 +114,7 @@ private:
     std::vector<int> m_rowNode; // source row -> node holding it, -1 when filtered out
     std::vector<int> m_rowPos;  // source row -> its place in that node
     bool m_rebuilding = false;
+    bool m_fetchHeld = false;
     int m_pinnedRow = -1;
 };
 

@@ -60,6 +60,15 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
     afterReset();
 }
 
+void GridTableView::doItemsLayout()
+{
+    // The tree view fetches another batch on every layout. Rows that fill the viewport
+    // are enough; scrolling to the last of them fetches more.
+    m_model->setFetchHeld(m_model->rowCount() * fontMetrics().height() >= viewport()->height());
+    QTreeView::doItemsLayout();
+    m_model->setFetchHeld(false);
+}
+
 db::DataSet *GridTableView::dataSet() const
 {
     return m_model->dataSet();

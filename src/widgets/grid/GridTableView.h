@@ -43,6 +43,8 @@ public:
     GridDelegate *gridDelegate() const { return m_delegate; }
     db::DataSet *dataSet() const;
 
+    void doItemsLayout() override;
+
     GridColumn *addColumn(const QString &fieldName, const QString &caption = QString());
     QList<GridColumn *> columns() const;
     GridColumn *column(const QString &fieldName) const;
