@@ -20,12 +20,9 @@ DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent)
     connect(&dataSet, &DataSet::afterClose, this, reset);
     // The data set holds a row before it says so; the model counts only announced rows,
     // so views never see a row between the two.
-    connect(&dataSet, &DataSet::rowsFetched, this, [this](int first, int last) {
-        if (!m_dataSet.isActive() || first != m_rowCount)
-            return;
-        beginInsertRows({}, first, last);
-        m_rowCount += last - first + 1;
-        endInsertRows();
+    connect(&dataSet, &DataSet::rowsFetched, this, [this](int first) {
+        if (first == m_rowCount)
+            announceFetched();
     });
     connect(&dataSet, &DataSet::rowInserted, this, [this](int row) {
         beginInsertRows({}, row, row);
@@ -36,6 +33,8 @@ DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent)
         beginRemoveRows({}, row, row);
         --m_rowCount;
         endRemoveRows();
+        // Removing the last fetched row fetches the next ones before it is announced.
+        announceFetched();
     });
     connect(&dataSet, &DataSet::rowChanged, this, [this](int row) {
         if (row >= 0)
@@ -109,6 +108,21 @@ void DataSetModel::fetchMore(const QModelIndex &parent)
     if (parent.isValid())
         return;
     m_dataSet.fetchMore(kFetchBatch);
+}
+
+void DataSetModel::fetchAll()
+{
+    m_dataSet.fetchAll();
+}
+
+void DataSetModel::announceFetched()
+{
+    const int count = m_dataSet.isActive() ? m_dataSet.recordCount() : 0;
+    if (count <= m_rowCount)
+        return;
+    beginInsertRows({}, m_rowCount, count - 1);
+    m_rowCount = count;
+    endInsertRows();
 }
 
 } // namespace db

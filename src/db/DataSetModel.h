@@ -28,8 +28,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+    // Fetches every row left, announcing them, for work that needs all rows.
+    void fetchAll();
 
 private:
+    void announceFetched();
+
     DataSet &m_dataSet;
     int m_rowCount;
     bool m_autoEdit = true;

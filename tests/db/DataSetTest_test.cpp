@@ -331,4 +331,32 @@ TEST_F(DataSetTest, ItemModelEditsOnlyThroughTheDataSet)
     EXPECT_EQ(lateModel.rowCount(), 2) << "a model made over an open data set shows its rows";
 }
 
+TEST_F(DataSetTest, ItemModelAnnouncesEveryFetchedRow)
+{
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 1000) DO BEGIN "
+                        "INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (:I, 'S' || :I); I = I + 1; END END"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    db::DataSetModel model(ds);
+    ds.open();
+    const int name = ds.fieldIndex(QStringLiteral("GEN05_NAME"));
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    ASSERT_EQ(model.rowCount(), ds.recordCount());
+    ASSERT_LT(ds.recordCount(), 1000);
+
+    // Deleting the last fetched row fetches the next rows inside the delete.
+    const int last = ds.recordCount() - 1;
+    ds.moveTo(last);
+    ds.remove();
+    EXPECT_GT(ds.recordCount(), last);
+    EXPECT_EQ(model.rowCount(), ds.recordCount());
+    EXPECT_EQ(model.data(model.index(last, name)).toString(), QStringLiteral("S%1").arg(last + 1));
+
+    model.fetchAll();
+    EXPECT_TRUE(ds.allFetched());
+    EXPECT_EQ(model.rowCount(), 999);
+    EXPECT_FALSE(model.canFetchMore({}));
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,6 +91,25 @@ TEST_F(DataGridTest, EmptyViewShowsTheLocalisedTextOrTheGridsOwn)
     EXPECT_FALSE(shot.isNull());
 }
 
+TEST_F(DataGridTest, ALargeTableFetchesOnlyAsFarAsTheViewScrolls)
+{
+    f.query().close();
+    f.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 20000) DO BEGIN "
+                          "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME) VALUES (:I, 'K' || :I, 'N' || :I); "
+                          "I = I + 1; END END"));
+    f.query().open();
+    QTest::qWait(300); // the event loop runs as it would on screen
+    const int shown = f.query().recordCount();
+    EXPECT_LT(shown, 1000);
+    EXPECT_EQ(model()->rowCount(), shown);
+
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    EXPECT_GT(f.query().recordCount(), shown);
+    EXPECT_LT(f.query().recordCount(), 5000);
+    EXPECT_EQ(model()->rowCount(), f.query().recordCount());
+}
+
 TEST_F(DataGridTest, NavigatorDeleteAsksTheLocalisedQuestion)
 {
     GridNavigator *nav = grid->navigator();
@@ -115,6 +135,81 @@ TEST_F(DataGridTest, NavigatorDeleteAsksTheLocalisedQuestion)
     f.query().first();
     QTest::mouseClick(nav->button(GridNavigator::Button::Delete), Qt::LeftButton);
     EXPECT_EQ(f.scalar("SELECT COUNT(*) FROM CAR01_FIRMALAR").toInt(), 3);
+}
+
+// What the user picks with the mouse and keys is what the navigator's delete asks about
+// and removes, in the table and in the banded view.
+TEST(DataGridSelectionTest, RowsChosenWithModifiersAreDeletedAfterOneQuestion)
+{
+    TurkceGrid();
+    for (const DataGrid::ViewKind kind : {DataGrid::ViewKind::Table, DataGrid::ViewKind::BandedTable}) {
+        SCOPED_TRACE(int(kind));
+        CompanyFixture f;
+        DataGrid grid(kind);
+        grid.setDataSet(&f.query());
+        GridTableView *view = grid.tableView();
+        for (const char *field : {"CAR01_KEY", "CAR01_NAME"})
+            view->addColumn(QString::fromLatin1(field));
+        f.query().open();
+        grid.resize(600, 300);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        GridModel *model = grid.gridModel();
+        auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+            const QModelIndex index = model->indexOfSourceRow(row, 1);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+        };
+        QString asked;
+        auto answer = [&asked](QMessageBox::StandardButton button) {
+            whenModalShows([&asked, button](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                asked = box ? box->text() : QString();
+                if (box)
+                    box->button(button)->click();
+            });
+        };
+        auto remove = [&] { QTest::mouseClick(grid.navigator()->button(GridNavigator::Button::Delete), Qt::LeftButton); };
+        auto keysLeft = [&] {
+            return f.scalar("SELECT LIST(CAR01_KEY, ',') FROM (SELECT CAR01_KEY FROM CAR01_FIRMALAR ORDER BY 1)").toString();
+        };
+
+        // Without the setting a Ctrl click chooses one row only.
+        click(0, {});
+        click(2, Qt::ControlModifier);
+        EXPECT_EQ(view->selectedSourceRows(), std::vector<int>({2}));
+
+        view->setMultiSelect(true);
+        click(0, {});
+        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+        click(3, Qt::ControlModifier);
+        EXPECT_EQ(view->selectedSourceRows(), std::vector<int>({0, 1, 3}));
+        EXPECT_EQ(f.query().recNo(), 3);
+        answer(QMessageBox::No);
+        remove();
+        EXPECT_EQ(asked, QStringLiteral("Delete all selected records ?"));
+        EXPECT_EQ(keysLeft(), QStringLiteral("1,2,3,4,5"));
+
+        answer(QMessageBox::Yes);
+        remove();
+        EXPECT_EQ(keysLeft(), QStringLiteral("3,5"));
+        EXPECT_EQ(model->rowCount(), 2);
+        EXPECT_EQ(f.query().recordCount(), 2);
+
+        // A Shift click spans rows; a Ctrl click takes the current row out again, leaving one
+        // row, the single question, and that row deleted rather than the current one.
+        click(0, {});
+        click(1, Qt::ShiftModifier);
+        EXPECT_EQ(view->selectedSourceRows(), std::vector<int>({0, 1}));
+        click(0, Qt::ControlModifier);
+        EXPECT_EQ(view->selectedSourceRows(), std::vector<int>({1}));
+        EXPECT_EQ(f.query().recNo(), 0);
+        answer(QMessageBox::Yes);
+        remove();
+        EXPECT_EQ(asked, QStringLiteral("Изтрии Запис ?"));
+        EXPECT_EQ(keysLeft(), QStringLiteral("3"));
+        EXPECT_EQ(model->rowCount(), 1);
+    }
+    GridTexts::reset();
 }
 
 TEST_F(DataGridTest, NavigatorButtonsHooksAndBookmarks)

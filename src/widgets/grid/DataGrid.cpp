@@ -42,6 +42,7 @@ DataGrid::DataGrid(ViewKind kind, QWidget *parent)
         connect(m_table, &GridTableView::footerVisibilityChanged, this, &DataGrid::updateStrips);
         connect(m_table, &GridTableView::filterChanged, this, &DataGrid::updateStrips);
         connect(m_filterBox, &FilterBox::customizeRequested, this, &DataGrid::showFilterBuilder);
+        m_navigator->setSelectedRows([table = m_table] { return table->selectedSourceRows(); });
     }
     layout->addWidget(m_navigator);
     connect(m_navigator, &GridNavigator::filterRequested, this, &DataGrid::showFilterBuilder);

@@ -2,6 +2,7 @@
 
 #include "core/filter/FilterMatcher.h"
 #include "db/DataSet.h"
+#include "db/DataSetModel.h"
 
 #include <QHash>
 
@@ -11,7 +12,6 @@ namespace widgets {
 
 namespace {
 
-constexpr int kFetchBatch = 256;
 constexpr quintptr kRowFlag = quintptr(1) << (sizeof(quintptr) * 8 - 2);
 
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
@@ -48,20 +48,60 @@ GridModel::GridModel(QObject *parent) : QAbstractItemModel(parent)
 
 void GridModel::setDataSet(db::DataSet *dataSet)
 {
-    if (m_dataSet)
-        disconnect(m_dataSet, nullptr, this, nullptr);
-    m_dataSet = dataSet;
+    if (m_source && &m_source->dataSet() == dataSet)
+        return;
+    beginResetModel();
+    dropSource();
     if (dataSet) {
-        connect(dataSet, &db::DataSet::afterOpen, this, &GridModel::rebuild);
-        connect(dataSet, &db::DataSet::afterClose, this, &GridModel::rebuild);
-        connect(dataSet, &db::DataSet::rowsFetched, this, &GridModel::rowsFetched);
-        connect(dataSet, &db::DataSet::rowInserted, this, &GridModel::rowInserted);
-        connect(dataSet, &db::DataSet::rowRemoved, this, &GridModel::rowRemoved);
-        connect(dataSet, &db::DataSet::rowChanged, this, &GridModel::rowChanged);
-        connect(dataSet, &db::DataSet::dataChanged, this, [this] { rowChanged(m_dataSet->recNo()); });
-        connect(dataSet, &QObject::destroyed, this, &GridModel::rebuild);
+        m_source = new db::DataSetModel(*dataSet, this);
+        m_source->setAutoEdit(m_autoEdit);
+        connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
+            build();
+            endResetModel();
+        });
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
+            if (forwarding())
+                beginInsertRows({}, first, last);
+        });
+        connect(m_source, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { sourceRowsInserted(first, last); });
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
+            if (forwarding())
+                beginRemoveRows({}, first, last);
+        });
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, &GridModel::sourceRowsRemoved);
+        connect(m_source, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
+        connect(dataSet, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            dropSource();
+            build();
+            endResetModel();
+        });
     }
-    rebuild();
+    build();
+    endResetModel();
+}
+
+void GridModel::dropSource()
+{
+    if (!m_source)
+        return;
+    disconnect(&m_source->dataSet(), nullptr, this, nullptr);
+    delete m_source;
+    m_source = nullptr;
+}
+
+db::DataSet *GridModel::dataSet() const
+{
+    return m_source ? &m_source->dataSet() : nullptr;
+}
+
+void GridModel::setAutoEdit(bool on)
+{
+    m_autoEdit = on;
+    if (m_source)
+        m_source->setAutoEdit(on);
 }
 
 void GridModel::setColumns(const QList<GridColumn *> &columns)
@@ -150,19 +190,14 @@ void GridModel::build()
     m_nodes.assign(1, Node());
     m_rowNode.clear();
     m_rowPos.clear();
-    m_passRows = 0;
     resolveFields();
     db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive())
+    if (!ds || !ds->isActive() || passThrough())
         return;
-    if (passThrough()) {
-        m_passRows = ds->recordCount();
-        return;
-    }
     m_rebuilding = true;
-    ds->fetchAll();
+    m_source->fetchAll();
     m_rebuilding = false;
-    const int count = ds->recordCount();
+    const int count = m_source->rowCount();
 
     std::vector<int> rows;
     rows.reserve(size_t(count));
@@ -258,12 +293,6 @@ void GridModel::buildGroups(int nodeIndex, std::vector<int> rows, int level)
     }
 }
 
-const GridModel::Node *GridModel::nodeOf(const QModelIndex &parent) const
-{
-    const int n = nodeIndexOf(parent);
-    return n < 0 ? nullptr : &m_nodes[size_t(n)];
-}
-
 int GridModel::nodeIndexOf(const QModelIndex &parent) const
 {
     if (!parent.isValid())
@@ -285,7 +314,7 @@ int GridModel::sourceRow(const QModelIndex &index) const
         return -1;
     const int node = int(index.internalId() & ~kRowFlag);
     if (node == 0 && passThrough())
-        return index.row() < m_passRows ? index.row() : -1;
+        return index.row() < passRowCount() ? index.row() : -1;
     const auto &rows = m_nodes[size_t(node)].rows;
     return index.row() < int(rows.size()) ? rows[size_t(index.row())] : -1;
 }
@@ -295,7 +324,7 @@ QModelIndex GridModel::indexOfSourceRow(int sourceRow, int column) const
     if (sourceRow < 0)
         return {};
     if (passThrough())
-        return sourceRow < m_passRows ? createIndex(sourceRow, column, kRowFlag) : QModelIndex();
+        return sourceRow < passRowCount() ? createIndex(sourceRow, column, kRowFlag) : QModelIndex();
     if (size_t(sourceRow) >= m_rowNode.size() || m_rowNode[size_t(sourceRow)] < 0)
         return {};
     return createIndex(m_rowPos[size_t(sourceRow)], column, quintptr(m_rowNode[size_t(sourceRow)]) | kRowFlag);
@@ -335,7 +364,7 @@ int GridModel::rowCount(const QModelIndex &parent) const
     if (n < 0)
         return 0;
     if (n == 0 && passThrough())
-        return m_passRows;
+        return passRowCount();
     const Node &node = m_nodes[size_t(n)];
     return int(node.groups.empty() ? node.rows.size() : node.groups.size());
 }
@@ -350,12 +379,17 @@ bool GridModel::hasChildren(const QModelIndex &parent) const
     return rowCount(parent) > 0;
 }
 
+int GridModel::passRowCount() const
+{
+    return m_source ? m_source->rowCount() : 0;
+}
+
 QVariant GridModel::sourceValue(int sourceRow, int column) const
 {
     const int field = fieldOf(column);
     if (field < 0 || sourceRow < 0)
         return {};
-    return m_dataSet->valueAt(sourceRow, field);
+    return m_source->data(m_source->index(sourceRow, field), Qt::EditRole);
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -411,26 +445,14 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     const int row = sourceRow(index);
     const int field = fieldOf(index.column());
     GridColumn *col = m_columns.value(index.column());
-    if (row < 0 || field < 0 || !col || col->isReadOnly() || !m_dataSet)
+    if (row < 0 || field < 0 || !col || col->isReadOnly())
         return false;
     QVariant stored = value;
     if (role == Qt::CheckStateRole)
         stored = value.toInt() == Qt::Checked ? col->checkedValue() : col->uncheckedValue();
     else if (role != Qt::EditRole)
         return false;
-    db::DataSet &ds = *m_dataSet;
-    if (row != ds.recNo()) {
-        if (!m_autoEdit && ds.isEditing())
-            return false;
-        ds.moveTo(row);
-    }
-    if (!ds.isEditing()) {
-        if (!m_autoEdit)
-            return false;
-        ds.edit();
-    }
-    ds.setValue(field, stored);
-    return true;
+    return m_source->setData(m_source->index(row, field), stored, Qt::EditRole);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -454,62 +476,55 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const int row = sourceRow(index);
     const int field = fieldOf(index.column());
     GridColumn *col = m_columns.value(index.column());
-    const bool rowEditable = m_autoEdit || (m_dataSet->isEditing() && row == m_dataSet->recNo());
-    if (row >= 0 && field >= 0 && col && !col->isReadOnly() && rowEditable)
+    if (row >= 0 && field >= 0 && col && !col->isReadOnly()
+        && (m_source->flags(m_source->index(row, field)) & Qt::ItemIsEditable))
         result |= Qt::ItemIsEditable;
     return result;
 }
 
 bool GridModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && passThrough() && m_dataSet && m_dataSet->isActive() && !m_dataSet->allFetched();
+    return !parent.isValid() && !m_fetchHeld && passThrough() && m_source && m_source->canFetchMore({});
 }
 
 void GridModel::fetchMore(const QModelIndex &parent)
 {
     if (canFetchMore(parent))
-        m_dataSet->fetchMore(kFetchBatch);
+        m_source->fetchMore({});
 }
 
-void GridModel::rowsFetched(int first, int last)
+void GridModel::sourceRowsInserted(int first, int last)
 {
-    // Rows that the data set holds but has not yet been told of are announced in order;
-    // a fetch for a rebuild is counted by the rebuild.
-    if (m_rebuilding || !passThrough() || first != m_passRows)
-        return;
-    beginInsertRows({}, first, last);
-    m_passRows = last + 1;
-    endInsertRows();
-}
-
-void GridModel::rowInserted(int row)
-{
-    if (passThrough()) {
-        beginInsertRows({}, row, row);
-        ++m_passRows;
+    if (forwarding()) {
         endInsertRows();
         return;
     }
-    m_pinnedRow = row;
-    rebuild();
-}
-
-void GridModel::rowRemoved(int row)
-{
-    if (passThrough()) {
-        beginRemoveRows({}, row, row);
-        --m_passRows;
-        endRemoveRows();
+    // With a filter, sort or grouping all rows are loaded, so rows come only as a new
+    // row (current, though not yet in insert state) or from a fetch while opening, which
+    // a reset follows. A new row stays in sight even where the filter would hide it.
+    if (m_rebuilding || first != last || dataSet()->recNo() != first)
         return;
-    }
+    m_pinnedRow = first;
     rebuild();
 }
 
-void GridModel::rowChanged(int row)
+void GridModel::sourceRowsRemoved()
 {
-    const QModelIndex first = indexOfSourceRow(row, 0);
-    if (first.isValid() && !m_columns.isEmpty())
-        emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    if (forwarding())
+        endRemoveRows();
+    else
+        rebuild();
+}
+
+void GridModel::sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (m_columns.isEmpty())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const QModelIndex first = indexOfSourceRow(row, 0);
+        if (first.isValid())
+            emit dataChanged(first, first.siblingAtColumn(columnCount() - 1));
+    }
 }
 
 void GridModel::collectRows(int nodeIndex, std::vector<int> &out) const
@@ -524,9 +539,9 @@ std::vector<int> GridModel::sourceRowsInOrder() const
 {
     std::vector<int> rows;
     if (passThrough()) {
-        rows.resize(size_t(m_passRows));
-        for (int i = 0; i < m_passRows; ++i)
-            rows[size_t(i)] = i;
+        rows.resize(size_t(passRowCount()));
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i] = int(i);
     } else {
         collectRows(0, rows);
     }
@@ -536,7 +551,7 @@ std::vector<int> GridModel::sourceRowsInOrder() const
 int GridModel::dataRowCount(const QModelIndex &group) const
 {
     if (!group.isValid() && passThrough())
-        return m_passRows;
+        return passRowCount();
     const int n = nodeIndexOf(group);
     if (n < 0)
         return 0;
@@ -582,9 +597,9 @@ QVariantList GridModel::distinctValues(int column, int limit) const
     db::DataSet *ds = dataSet();
     if (field < 0 || !ds || !ds->isActive())
         return {};
-    ds->fetchAll();
+    m_source->fetchAll();
     QHash<QString, QVariant> seen;
-    for (int r = 0; r < ds->recordCount(); ++r) {
+    for (int r = 0; r < m_source->rowCount(); ++r) {
         const QVariant v = ds->valueAt(r, field);
         if (!isNull(v))
             seen.insert(v.toString(), v);

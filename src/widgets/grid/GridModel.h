@@ -1,23 +1,25 @@
 #pragma once
 
 #include "core/filter/FilterCriteria.h"
-#include "db/DataSet.h"
 #include "widgets/grid/GridColumn.h"
 
 #include <QAbstractItemModel>
 #include <QList>
-#include <QPointer>
 
 #include <vector>
 
+namespace db {
+class DataSet;
+class DataSetModel;
+}
 
 namespace widgets {
 
-// The rows a grid view shows: the data set's rows, filtered, sorted and grouped by
-// columns. Without filter, sort or grouping it passes the data set's rows straight
-// through, fetched only as far as the view scrolls; otherwise it works on all rows.
-// Group rows are parents of the rows (or groups) below them. Edits go through the data
-// set's states: with auto-edit off only the row in edit or insert state takes a value.
+// The rows a grid view shows: the rows of a data set's item model, filtered, sorted and
+// grouped by columns. Without filter, sort or grouping it passes the source's rows
+// straight through, fetched only as far as the view scrolls; otherwise it works on all
+// rows. Group rows are parents of the rows (or groups) below them. Fetching, the edit
+// rules and the row count are the source model's; this model maps rows and columns.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -27,8 +29,9 @@ public:
     explicit GridModel(QObject *parent = nullptr);
 
     void setDataSet(db::DataSet *dataSet);
-    db::DataSet *dataSet() const { return m_dataSet; }
-    void setAutoEdit(bool on) { m_autoEdit = on; }
+    db::DataSet *dataSet() const;
+    db::DataSetModel *sourceModel() const { return m_source; }
+    void setAutoEdit(bool on);
     bool autoEdit() const { return m_autoEdit; }
 
     void setColumns(const QList<GridColumn *> &columns);
@@ -67,6 +70,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // While held no more rows are offered, for views that would fetch without need.
+    void setFetchHeld(bool on) { m_fetchHeld = on; }
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
 
@@ -82,21 +87,22 @@ private:
     };
 
     bool passThrough() const;
+    bool forwarding() const { return passThrough() && !m_rebuilding; }
+    void dropSource();
     void rebuild();
     void build();
     void buildGroups(int nodeIndex, std::vector<int> rows, int level);
     void resolveFields();
     void collectRows(int nodeIndex, std::vector<int> &out) const;
-    const Node *nodeOf(const QModelIndex &parent) const;
     int nodeIndexOf(const QModelIndex &parent) const;
+    int passRowCount() const;
     QVariant sourceValue(int sourceRow, int column) const;
 
-    void rowsFetched(int first, int last);
-    void rowInserted(int row);
-    void rowRemoved(int row);
-    void rowChanged(int row);
+    void sourceRowsInserted(int first, int last);
+    void sourceRowsRemoved();
+    void sourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
-    QPointer<db::DataSet> m_dataSet;
+    db::DataSetModel *m_source = nullptr;
     bool m_autoEdit = true;
     QList<GridColumn *> m_columns;
     std::vector<int> m_fields;
@@ -107,8 +113,8 @@ private:
     std::vector<Node> m_nodes; // 0 is the root
     std::vector<int> m_rowNode; // source row -> node holding it, -1 when filtered out
     std::vector<int> m_rowPos;  // source row -> its place in that node
-    int m_passRows = 0;
     bool m_rebuilding = false;
+    bool m_fetchHeld = false;
     int m_pinnedRow = -1;
 };
 

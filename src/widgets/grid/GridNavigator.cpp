@@ -100,15 +100,7 @@ void GridNavigator::runDefault(Button button)
     case Button::Next: ds.next(); break;
     case Button::Last: ds.last(); break;
     case Button::Insert: ds.insert(); break;
-    case Button::Delete:
-        if (ds.recordCount() == 0)
-            return;
-        if (m_confirmDelete
-            && QMessageBox::question(this, QString(), gridText(QStringLiteral("Delete record?")),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return;
-        ds.remove();
-        break;
+    case Button::Delete: removeRows(); break;
     case Button::Edit: ds.edit(); break;
     case Button::Post:
         if (ds.isEditing())
@@ -125,6 +117,33 @@ void GridNavigator::runDefault(Button button)
             ds.moveTo(m_bookmark);
         break;
     case Button::Filter: break;
+    }
+}
+
+void GridNavigator::removeRows()
+{
+    db::DataSet &ds = *m_dataSet;
+    if (ds.recordCount() == 0)
+        return;
+    std::vector<int> rows = m_selectedRows ? m_selectedRows() : std::vector<int>();
+    const QString question = rows.size() > 1 ? QStringLiteral("Delete all selected records?") : QStringLiteral("Delete record?");
+    if (m_confirmDelete
+        && QMessageBox::question(this, QString(), gridText(question), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) != QMessageBox::Yes)
+        return;
+    if (rows.empty() || (rows.size() == 1 && rows.front() == ds.recNo())) {
+        ds.remove();
+        return;
+    }
+    if (ds.isEditing()) {
+        // Dropped, as deleting its own row would; an inserted row goes and the rows renumber.
+        ds.cancel();
+        rows = m_selectedRows();
+    }
+    // From the bottom up, so the rows still to go keep their numbers.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        ds.moveTo(*row);
+        ds.remove();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QToolButton;
@@ -35,6 +36,8 @@ public:
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
     bool confirmDelete() const { return m_confirmDelete; }
     void setButtonHandler(Button button, std::function<bool()> handler) { m_handlers[int(button)] = std::move(handler); }
+    // The rows selected in the grid's view: when there are several, delete removes them all.
+    void setSelectedRows(std::function<std::vector<int>()> rows) { m_selectedRows = std::move(rows); }
     void setInfoPanelVisible(bool on);
 
     // What a click on the button does.
@@ -46,11 +49,13 @@ signals:
 
 private:
     void runDefault(Button button);
+    void removeRows();
     void updateState();
 
     db::DataSet *m_dataSet = nullptr;
     QHash<int, QToolButton *> m_buttons;
     QHash<int, std::function<bool()>> m_handlers;
+    std::function<std::vector<int>()> m_selectedRows;
     QLabel *m_info;
     bool m_confirmDelete = true;
     int m_bookmark = -1;

@@ -60,6 +60,15 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
     afterReset();
 }
 
+void GridTableView::doItemsLayout()
+{
+    // The tree view fetches another batch on every layout. Rows that fill the viewport
+    // are enough; scrolling to the last of them fetches more.
+    m_model->setFetchHeld(m_model->rowCount() * fontMetrics().height() >= viewport()->height());
+    QTreeView::doItemsLayout();
+    m_model->setFetchHeld(false);
+}
+
 db::DataSet *GridTableView::dataSet() const
 {
     return m_model->dataSet();
@@ -240,6 +249,28 @@ void GridTableView::headerClicked(int logicalIndex)
     const bool ascending = order.size() == 1 && order.first().first == logicalIndex
         && order.first().second == Qt::AscendingOrder;
     sortBy(m_model->column(logicalIndex), ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void GridTableView::setMultiSelect(bool on)
+{
+    clearSelection();
+    setSelectionBehavior(on ? SelectRows : SelectItems);
+    setSelectionMode(on ? ExtendedSelection : SingleSelection);
+}
+
+std::vector<int> GridTableView::selectedSourceRows() const
+{
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const int row = m_model->sourceRow(m_model->index(r, range.left(), range.parent()));
+            if (row >= 0)
+                rows.push_back(row);
+        }
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 void GridTableView::setReadOnly(bool on)

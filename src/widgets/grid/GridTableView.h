@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <vector>
 
 class QSettings;
 
@@ -42,6 +43,8 @@ public:
     GridDelegate *gridDelegate() const { return m_delegate; }
     db::DataSet *dataSet() const;
 
+    void doItemsLayout() override;
+
     GridColumn *addColumn(const QString &fieldName, const QString &caption = QString());
     QList<GridColumn *> columns() const;
     GridColumn *column(const QString &fieldName) const;
@@ -60,6 +63,12 @@ public:
 
     void sortBy(GridColumn *column, Qt::SortOrder order);
     void clearSorting();
+
+    // Ctrl and Shift clicks and Shift with the arrow keys select several whole rows.
+    void setMultiSelect(bool on);
+    bool multiSelect() const { return selectionMode() == ExtendedSelection; }
+    // The data set rows of the selected data rows, ascending.
+    std::vector<int> selectedSourceRows() const;
 
     void setReadOnly(bool on);
     bool isReadOnly() const { return m_readOnly; }
