@@ -46,22 +46,72 @@ protected:
     }
 };
 
-TEST_F(FilterRowOperatorTest, TheDropDownOffersTheLocalisedOperatorsLikeFirst)
+TEST_F(FilterRowOperatorTest, TheDropDownOffersTheLocalisedOperatorsAndDatesOnlyForDates)
 {
-    QToolButton *button = operatorButton("CAR01_NAME");
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisible());
-    EXPECT_LE(button->geometry().right(), editor("CAR01_NAME")->geometry().left());
-    QStringList texts;
-    for (QAction *action : button->menu()->actions())
-        texts << action->text();
-    EXPECT_EQ(texts, QStringList({"Като", "Не Като", "Равно", "Различно", " По Малко ", "По Малко Равно", "По Голямо",
-                                  "По Голямо Равно", "Запо.ва С", "Не Запо.ва С", "Завършва С", "Не Завършва С",
-                                  "Включва", "Не Включва", "Неизползувано", "Използувано"}));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Като"));
+    view->addColumn(QStringLiteral("CAR01_CR_DATE"));
+    QCoreApplication::processEvents();
+    const QStringList common = {"Равно", "Различно", " По Малко ", "По Малко Равно", "По Голямо", "По Голямо Равно",
+                                "Като", "Не Като", "Мечжду", "Не Мечжду", "От", "Не От"};
+    const QStringList dates = {"Вчера", "Днес", "Утре", "Последна Седмица", "Последен Месец.", "Минала Година",
+                               "Тази Седмица", "Този Месец", "Тази Година", "Следваща Седмица", "Следващ Месец",
+                               "Следваща Година"};
+    const QStringList rest = {"Неизползувано", "Използувано", "Запо.ва С", "Не Запо.ва С", "Завършва С",
+                              "Не Завършва С", "Включва", "Не Включва"};
+    const struct { const char *field; QStringList offered; } columns[] = {
+        {"CAR01_NAME", common + rest}, {"CAR01_VALUE1", common + rest}, {"CAR01_CR_DATE", common + dates + rest}};
+    for (const auto &c : columns) {
+        SCOPED_TRACE(c.field);
+        QToolButton *button = operatorButton(c.field);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_LE(button->geometry().right(), editor(c.field)->geometry().left());
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Като"));
+        QStringList shown;
+        widgetstest::whenModalShows(
+            [&shown](QWidget *popup) {
+                for (QAction *action : popup->actions()) {
+                    if (action->isVisible())
+                        shown << action->text();
+                }
+                popup->close();
+            },
+            true);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(shown, c.offered);
+    }
     chooseOperator("CAR01_NAME", QStringLiteral("does not equal"));
-    EXPECT_EQ(button->toolTip(), QStringLiteral("Различно"));
+    EXPECT_EQ(operatorButton("CAR01_NAME")->toolTip(), QStringLiteral("Различно"));
     EXPECT_EQ(view->filterRowOperator(column("CAR01_NAME")), FilterOperator::NotEqual);
+}
+
+TEST_F(FilterRowOperatorTest, RelativeDatesFilterADateColumnWithoutText)
+{
+    const QDate today = QDate::currentDate();
+    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY IN (1, 2)").arg(today.toString(Qt::ISODate)));
+    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY = 3").arg(today.addDays(-1).toString(Qt::ISODate)));
+    f.query().refresh();
+    view->addColumn(QStringLiteral("CAR01_CR_DATE"));
+    QCoreApplication::processEvents();
+    const struct { const char *op; const char *typed; QStringList names; } cases[] = {
+        {"is today", "", {"Alfa Trans", "Beta Stroy"}},
+        {"is yesterday", "", {"Alfa Metal"}},
+        {"is tomorrow", "", {}},
+        {"equals", "", {"Alfa Trans", "Beta Stroy", "Alfa Metal", "Gamma", "O'Brien Ltd"}},
+        {"is blank", "", {"Gamma", "O'Brien Ltd"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.op);
+        view->clearFilter();
+        chooseOperator("CAR01_CR_DATE", QString::fromLatin1(c.op));
+        EXPECT_EQ(shownColumn("CAR01_NAME"), c.names);
+    }
+    // Typed dates are dates: equals today finds today's rows.
+    view->clearFilter();
+    chooseOperator("CAR01_CR_DATE", QStringLiteral("equals"));
+    QTest::keyClicks(editor("CAR01_CR_DATE"), today.toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_EQ(shownColumn("CAR01_NAME"), QStringList({"Alfa Trans", "Beta Stroy"}));
+    EXPECT_EQ(view->filterCriteria().toSql(),
+              QStringLiteral("CAR01_CR_DATE = '%1'").arg(today.toString(QStringLiteral("MM.dd.yyyy"))));
 }
 
 TEST_F(FilterRowOperatorTest, TypedTextIsAppliedWithTheChosenOperator)
@@ -84,6 +134,11 @@ TEST_F(FilterRowOperatorTest, TypedTextIsAppliedWithTheChosenOperator)
         {"CAR01_VALUE1", "is less than or equal to", "10,5", {"Alfa Trans", "O'Brien Ltd"}, "CAR01_VALUE1 <= 10.5"},
         {"CAR01_VALUE1", "is blank", "", {"Gamma"}, "CAR01_VALUE1 IS NULL"},
         {"CAR01_VALUE1", "is not blank", "", {"Alfa Trans", "Beta Stroy", "Alfa Metal", "O'Brien Ltd"}, nullptr},
+        {"CAR01_VALUE1", "between", "5;20", {"Alfa Trans", "Beta Stroy", "O'Brien Ltd"}, "CAR01_VALUE1 BETWEEN 5 AND 20"},
+        {"CAR01_VALUE1", "not between", "5;20", {"Alfa Metal"}, nullptr},
+        {"CAR01_VALUE1", "between", "5", {"Alfa Trans", "Beta Stroy", "Alfa Metal", "Gamma", "O'Brien Ltd"}, ""},
+        {"CAR01_KOD", "in", "CR1; CR5", {"Alfa Trans", "O'Brien Ltd"}, "CAR01_KOD IN ('CR1', 'CR5')"},
+        {"CAR01_KOD", "not in", "CR1;CR5", {"Beta Stroy", "Alfa Metal", "Gamma"}, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.op + " " + c.typed);

@@ -1,5 +1,6 @@
 #include "TableGridFixture.h"
 
+#include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/GridRowIndicator.h"
 
@@ -113,6 +114,32 @@ TEST_F(GridRowIndicatorTest, PressingARowsCellMakesItCurrent)
     // The corner above the rows moves nothing.
     QTest::mouseClick(indicator(), Qt::LeftButton, {}, QPoint(indicator()->width() / 2, 2));
     EXPECT_EQ(f.query().recNo(), 4);
+}
+
+TEST_F(GridRowIndicatorTest, BandedViewMarksItsRowsUnderTheBands)
+{
+    grid.reset();
+    DataGrid banded(DataGrid::ViewKind::BandedTable);
+    banded.setDataSet(&f.query());
+    GridBandedTableView *bandedView = banded.bandedTableView();
+    bandedView->addBand(QStringLiteral("Company"));
+    for (const char *field : {"CAR01_KOD", "CAR01_NAME"})
+        bandedView->addBandColumn(QString::fromLatin1(field));
+    bandedView->setRowIndicatorVisible(true);
+    banded.resize(500, 300);
+    banded.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&banded));
+    GridRowIndicator *bandedIndicator = bandedView->rowIndicator();
+    ASSERT_TRUE(bandedIndicator->isVisible());
+    EXPECT_EQ(bandedIndicator->geometry().top(), bandedView->header()->geometry().top());
+    EXPECT_EQ(bandedView->header()->geometry().left(), bandedView->viewport()->geometry().left());
+    const QModelIndex third = banded.gridModel()->indexOfSourceRow(2, 1);
+    const QRect row = bandedView->visualRect(third);
+    const QPoint inIndicator(bandedIndicator->width() / 2, row.center().y() + bandedView->header()->height());
+    QTest::mouseClick(bandedIndicator, Qt::LeftButton, {}, inIndicator);
+    EXPECT_EQ(f.query().recNo(), 2);
+    EXPECT_EQ(bandedIndicator->marker(), Marker::Browse);
+    EXPECT_TRUE(bandedIndicator->markerRect().contains(inIndicator));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "widgets/grid/GridHeader.h"
 
+#include "db/DataSet.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
 
@@ -38,22 +39,44 @@ QString operatorMark(FilterOperator op)
     case FilterOperator::NotEndsWith: return QStringLiteral("!*a");
     case FilterOperator::Contains: return QStringLiteral("*a*");
     case FilterOperator::NotContains: return QStringLiteral("!*a*");
+    case FilterOperator::Between: return QStringLiteral("[..]");
+    case FilterOperator::NotBetween: return QStringLiteral("![..]");
+    case FilterOperator::In: return QStringLiteral("{;}");
+    case FilterOperator::NotIn: return QStringLiteral("!{;}");
     case FilterOperator::Blank: return QStringLiteral("\u2205");
     case FilterOperator::NotBlank: return QStringLiteral("!\u2205");
-    default: return QStringLiteral("?");
+    case FilterOperator::Yesterday: return QStringLiteral("-1d");
+    case FilterOperator::Today: return QStringLiteral("0d");
+    case FilterOperator::Tomorrow: return QStringLiteral("+1d");
+    case FilterOperator::LastWeek: return QStringLiteral("-1w");
+    case FilterOperator::LastMonth: return QStringLiteral("-1m");
+    case FilterOperator::LastYear: return QStringLiteral("-1y");
+    case FilterOperator::ThisWeek: return QStringLiteral("0w");
+    case FilterOperator::ThisMonth: return QStringLiteral("0m");
+    case FilterOperator::ThisYear: return QStringLiteral("0y");
+    case FilterOperator::NextWeek: return QStringLiteral("+1w");
+    case FilterOperator::NextMonth: return QStringLiteral("+1m");
+    case FilterOperator::NextYear: return QStringLiteral("+1y");
     }
+    return {};
 }
 
 } // namespace
 
 const QList<FilterOperator> &GridHeader::filterRowOperators()
 {
-    static const QList<FilterOperator> operators = {
-        FilterOperator::Like, FilterOperator::NotLike, FilterOperator::Equal, FilterOperator::NotEqual,
-        FilterOperator::Less, FilterOperator::LessEqual, FilterOperator::Greater, FilterOperator::GreaterEqual,
-        FilterOperator::BeginsWith, FilterOperator::NotBeginsWith, FilterOperator::EndsWith,
-        FilterOperator::NotEndsWith, FilterOperator::Contains, FilterOperator::NotContains,
-        FilterOperator::Blank, FilterOperator::NotBlank};
+    // In the order of the grid texts: the relative dates stand before blank and not blank.
+    static const QList<FilterOperator> operators = [] {
+        QList<FilterOperator> list;
+        for (int i = 0; i < core::filter::kFilterOperatorCount; ++i) {
+            if (FilterOperator(i) == FilterOperator::Blank)
+                for (int d = int(FilterOperator::Yesterday); d <= int(FilterOperator::NextYear); ++d)
+                    list.append(FilterOperator(d));
+            if (!core::filter::isDateOperator(FilterOperator(i)))
+                list.append(FilterOperator(i));
+        }
+        return list;
+    }();
     return operators;
 }
 
@@ -163,12 +186,29 @@ QToolButton *GridHeader::filterOperatorButton(int logicalIndex)
                 emit filterRowOperatorChosen(logicalIndex, op);
             });
         }
+        // Relative dates are offered only where the column holds dates.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, logicalIndex] {
+            const bool dates = isDateColumn(logicalIndex);
+            for (QAction *action : menu->actions())
+                action->setVisible(dates || !core::filter::isDateOperator(FilterOperator(action->data().toInt())));
+        });
         button->setMenu(menu);
         button->hide();
         showOperator(button, FilterOperator::Like);
         m_filterOperators[logicalIndex] = button;
     }
     return m_filterOperators[logicalIndex];
+}
+
+bool GridHeader::isDateColumn(int logicalIndex) const
+{
+    db::DataSet *ds = m_gridModel ? m_gridModel->dataSet() : nullptr;
+    GridColumn *column = m_gridModel ? m_gridModel->column(logicalIndex) : nullptr;
+    const int field = ds && column ? ds->fieldIndex(column->fieldName()) : -1;
+    if (field < 0)
+        return false;
+    const db::ColumnType type = ds->fieldColumn(field).type;
+    return type == db::ColumnType::Date || type == db::ColumnType::Timestamp;
 }
 
 void GridHeader::showOperator(QToolButton *button, FilterOperator op)

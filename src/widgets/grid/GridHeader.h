@@ -46,7 +46,9 @@ public:
     // Each filter row cell starts with a drop-down of the operator its text is applied with.
     QToolButton *filterOperatorButton(int logicalIndex);
     void setFilterRowOperator(int logicalIndex, core::filter::FilterOperator op);
-    // The operators the drop-down offers, "like" first: typed text then means "begins with".
+    // The operators the drop-down offers, in the order of the grid texts; "like" is chosen
+    // until another is, and then typed text means "begins with". Between and in take
+    // their values separated by ";".
     static const QList<core::filter::FilterOperator> &filterRowOperators();
 
     void setNewRowVisible(bool on);
@@ -91,6 +93,7 @@ private:
     bool onResizeHandle(int logicalIndex, const QPoint &pos) const;
     void layoutRows();
     void showOperator(QToolButton *button, core::filter::FilterOperator op);
+    bool isDateColumn(int logicalIndex) const;
     void relayout();
 
     GridModel *m_gridModel = nullptr;

@@ -423,15 +423,24 @@ std::optional<FilterNode> GridTableView::filterRowCondition(GridColumn *column) 
         return FilterNode::condition(column->fieldName(), op, {}, column->caption());
     if (text.isEmpty())
         return std::nullopt;
-    QVariant value = text;
     if (op == FilterOperator::Like || op == FilterOperator::NotLike) {
         // Typed text matches what begins with it; a typed "%" or "_" is a pattern of its own.
-        if (!text.contains(QLatin1Char('%')) && !text.contains(QLatin1Char('_')))
-            value = text + QLatin1Char('%');
-    } else if (op < FilterOperator::Like) {
-        value = typedValue(column, text);
+        const bool pattern = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+        return FilterNode::condition(column->fieldName(), op, {pattern ? text : text + QLatin1Char('%')}, column->caption());
     }
-    return FilterNode::condition(column->fieldName(), op, {value}, column->caption());
+    const int count = core::filter::operatorValueCount(op);
+    QVariantList values;
+    if (count == 1) {
+        values << (op < FilterOperator::Like ? typedValue(column, text) : QVariant(text));
+    } else {
+        for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!part.trimmed().isEmpty())
+                values << typedValue(column, part.trimmed());
+        }
+        if (values.isEmpty() || (count == 2 && values.size() != 2))
+            return std::nullopt;
+    }
+    return FilterNode::condition(column->fieldName(), op, values, column->caption());
 }
 
 QVariant GridTableView::typedValue(GridColumn *column, const QString &text) const
