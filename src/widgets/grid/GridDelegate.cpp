@@ -2,17 +2,16 @@
 
 #include "widgets/grid/ButtonEdit.h"
 #include "widgets/grid/CalcEdit.h"
+#include "widgets/grid/DateTimeEdit.h"
 #include "widgets/grid/GridColumn.h"
 #include "widgets/grid/GridModel.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimeEdit>
 
 namespace widgets {
 
@@ -90,17 +89,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         return nullptr;
     case Kind::Calc:
         return new CalcEdit(parent);
-    case Kind::Date: {
-        auto *edit = new QDateEdit(parent);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        edit->setCalendarPopup(true);
-        return edit;
-    }
-    case Kind::Time: {
-        auto *edit = new QTimeEdit(parent);
-        edit->setDisplayFormat(QStringLiteral("hh:mm:ss"));
-        return edit;
-    }
+    case Kind::Date:
+        return new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
+    case Kind::Time:
+        return new DateTimeEdit(DateTimeEdit::Kind::Time, parent);
     case Kind::ComboBox: {
         auto *combo = new QComboBox(parent);
         combo->setEditable(column->itemsEditable());
@@ -134,10 +126,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
     const QVariant value = index.data(Qt::EditRole);
     if (auto *calc = qobject_cast<CalcEdit *>(editor))
         calc->setValue(value);
-    else if (auto *date = qobject_cast<QDateEdit *>(editor))
-        date->setDate(value.toDate().isValid() ? value.toDate() : QDate::currentDate());
-    else if (auto *time = qobject_cast<QTimeEdit *>(editor))
-        time->setTime(value.toTime());
+    else if (auto *dateTime = qobject_cast<DateTimeEdit *>(editor))
+        dateTime->setValue(value);
     else if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
         buttons->lineEdit()->setText(value.toString());
     else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
@@ -160,10 +150,8 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     QVariant value;
     if (auto *calc = qobject_cast<CalcEdit *>(editor))
         value = calc->value();
-    else if (auto *date = qobject_cast<QDateEdit *>(editor))
-        value = date->date();
-    else if (auto *time = qobject_cast<QTimeEdit *>(editor))
-        value = time->time();
+    else if (auto *dateTime = qobject_cast<DateTimeEdit *>(editor))
+        value = dateTime->value();
     else if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
         value = buttons->lineEdit()->text();
     else if (auto *combo = qobject_cast<QComboBox *>(editor))
@@ -172,7 +160,10 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         value = line->text();
     else
         return QStyledItemDelegate::setModelData(editor, model, index);
-    if (index.data(Qt::EditRole) == value)
+    // An editor closed on an empty cell leaves it null rather than writing an empty value.
+    const QVariant current = index.data(Qt::EditRole);
+    const auto isNull = [](const QVariant &v) { return !v.isValid() || v.isNull(); };
+    if (current == value || (isNull(current) && isNull(value)))
         return;
     model->setData(index, value, Qt::EditRole);
 }

@@ -1,18 +1,83 @@
 #include "widgets/grid/GridHeader.h"
 
+#include "db/DataSet.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
 
+#include <QActionGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QMenu>
 #include <QStyleOptionHeader>
+#include <QToolButton>
 
 namespace widgets {
 
+using core::filter::FilterOperator;
+
 namespace {
+
 constexpr int kArrowWidth = 14;
+
+// A short mark of each operator for the narrow drop-down button.
+QString operatorMark(FilterOperator op)
+{
+    switch (op) {
+    case FilterOperator::Equal: return QStringLiteral("=");
+    case FilterOperator::NotEqual: return QStringLiteral("\u2260");
+    case FilterOperator::Less: return QStringLiteral("<");
+    case FilterOperator::LessEqual: return QStringLiteral("\u2264");
+    case FilterOperator::Greater: return QStringLiteral(">");
+    case FilterOperator::GreaterEqual: return QStringLiteral("\u2265");
+    case FilterOperator::Like: return QStringLiteral("%");
+    case FilterOperator::NotLike: return QStringLiteral("!%");
+    case FilterOperator::BeginsWith: return QStringLiteral("a*");
+    case FilterOperator::NotBeginsWith: return QStringLiteral("!a*");
+    case FilterOperator::EndsWith: return QStringLiteral("*a");
+    case FilterOperator::NotEndsWith: return QStringLiteral("!*a");
+    case FilterOperator::Contains: return QStringLiteral("*a*");
+    case FilterOperator::NotContains: return QStringLiteral("!*a*");
+    case FilterOperator::Between: return QStringLiteral("[..]");
+    case FilterOperator::NotBetween: return QStringLiteral("![..]");
+    case FilterOperator::In: return QStringLiteral("{;}");
+    case FilterOperator::NotIn: return QStringLiteral("!{;}");
+    case FilterOperator::Blank: return QStringLiteral("\u2205");
+    case FilterOperator::NotBlank: return QStringLiteral("!\u2205");
+    case FilterOperator::Yesterday: return QStringLiteral("-1d");
+    case FilterOperator::Today: return QStringLiteral("0d");
+    case FilterOperator::Tomorrow: return QStringLiteral("+1d");
+    case FilterOperator::LastWeek: return QStringLiteral("-1w");
+    case FilterOperator::LastMonth: return QStringLiteral("-1m");
+    case FilterOperator::LastYear: return QStringLiteral("-1y");
+    case FilterOperator::ThisWeek: return QStringLiteral("0w");
+    case FilterOperator::ThisMonth: return QStringLiteral("0m");
+    case FilterOperator::ThisYear: return QStringLiteral("0y");
+    case FilterOperator::NextWeek: return QStringLiteral("+1w");
+    case FilterOperator::NextMonth: return QStringLiteral("+1m");
+    case FilterOperator::NextYear: return QStringLiteral("+1y");
+    }
+    return {};
+}
+
+} // namespace
+
+const QList<FilterOperator> &GridHeader::filterRowOperators()
+{
+    // In the order of the grid texts: the relative dates stand before blank and not blank.
+    static const QList<FilterOperator> operators = [] {
+        QList<FilterOperator> list;
+        for (int i = 0; i < core::filter::kFilterOperatorCount; ++i) {
+            if (FilterOperator(i) == FilterOperator::Blank)
+                for (int d = int(FilterOperator::Yesterday); d <= int(FilterOperator::NextYear); ++d)
+                    list.append(FilterOperator(d));
+            if (!core::filter::isDateOperator(FilterOperator(i)))
+                list.append(FilterOperator(i));
+        }
+        return list;
+    }();
+    return operators;
 }
 
 GridHeader::GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
@@ -91,8 +156,76 @@ QLineEdit *GridHeader::filterEditor(int logicalIndex)
             emit filterRowEdited(logicalIndex, text);
         });
         m_filterEdits[logicalIndex] = edit;
+        filterOperatorButton(logicalIndex);
     }
     return m_filterEdits[logicalIndex];
+}
+
+QToolButton *GridHeader::filterOperatorButton(int logicalIndex)
+{
+    if (logicalIndex < 0 || logicalIndex >= count())
+        return nullptr;
+    while (m_filterOperators.size() <= logicalIndex)
+        m_filterOperators.append(nullptr);
+    if (!m_filterOperators[logicalIndex]) {
+        auto *button = new QToolButton(viewport());
+        button->setAutoRaise(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setPopupMode(QToolButton::InstantPopup);
+        auto *menu = new QMenu(button);
+        auto *group = new QActionGroup(menu);
+        for (FilterOperator op : filterRowOperators()) {
+            const QString key = core::filter::operatorText(op);
+            QAction *action = menu->addAction(gridText(key));
+            action->setObjectName(key);
+            action->setData(int(op));
+            action->setCheckable(true);
+            group->addAction(action);
+            connect(action, &QAction::triggered, this, [this, logicalIndex, op] {
+                setFilterRowOperator(logicalIndex, op);
+                emit filterRowOperatorChosen(logicalIndex, op);
+            });
+        }
+        // Relative dates are offered only where the column holds dates.
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, logicalIndex] {
+            const bool dates = isDateColumn(logicalIndex);
+            for (QAction *action : menu->actions())
+                action->setVisible(dates || !core::filter::isDateOperator(FilterOperator(action->data().toInt())));
+        });
+        button->setMenu(menu);
+        button->hide();
+        showOperator(button, FilterOperator::Like);
+        m_filterOperators[logicalIndex] = button;
+    }
+    return m_filterOperators[logicalIndex];
+}
+
+bool GridHeader::isDateColumn(int logicalIndex) const
+{
+    db::DataSet *ds = m_gridModel ? m_gridModel->dataSet() : nullptr;
+    GridColumn *column = m_gridModel ? m_gridModel->column(logicalIndex) : nullptr;
+    const int field = ds && column ? ds->fieldIndex(column->fieldName()) : -1;
+    if (field < 0)
+        return false;
+    const db::ColumnType type = ds->fieldColumn(field).type;
+    return type == db::ColumnType::Date || type == db::ColumnType::Timestamp;
+}
+
+void GridHeader::showOperator(QToolButton *button, FilterOperator op)
+{
+    button->setText(operatorMark(op));
+    button->setToolTip(gridText(core::filter::operatorText(op)));
+    for (QAction *action : button->menu()->actions())
+        action->setChecked(action->data().toInt() == int(op));
+}
+
+void GridHeader::setFilterRowOperator(int logicalIndex, FilterOperator op)
+{
+    QToolButton *button = filterOperatorButton(logicalIndex);
+    if (!button)
+        return;
+    showOperator(button, op);
+    layoutRows();
 }
 
 void GridHeader::setFilterRowText(int logicalIndex, const QString &text)
@@ -223,7 +356,54 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
         emit filterButtonClicked(logical, mapToGlobal(QPoint(sectionViewportPosition(logical), height())));
         return;
     }
+    const bool dragsCaption = m_groupDrag && event->button() == Qt::LeftButton && logical >= 0
+        && !onResizeHandle(logical, event->position().toPoint());
+    m_pressedSection = dragsCaption ? logical : -1;
+    m_pressedVisual = dragsCaption ? visualIndex(logical) : -1;
+    m_draggingOut = false;
     QHeaderView::mousePressEvent(event);
+}
+
+bool GridHeader::onResizeHandle(int logicalIndex, const QPoint &pos) const
+{
+    const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+    const int left = sectionViewportPosition(logicalIndex);
+    const int right = left + sectionSize(logicalIndex);
+    return (visualIndex(logicalIndex) > 0 && pos.x() < left + grip) || pos.x() > right - grip;
+}
+
+void GridHeader::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton)
+        && (m_draggingOut || !viewport()->rect().contains(pos))) {
+        m_draggingOut = true;
+        emit sectionDraggedOut(m_pressedSection, viewport()->mapToGlobal(pos));
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void GridHeader::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int section = m_pressedSection;
+    const int visual = m_pressedVisual;
+    const bool out = m_draggingOut;
+    m_pressedSection = m_pressedVisual = -1;
+    m_draggingOut = false;
+    if (!out) {
+        QHeaderView::mouseReleaseEvent(event);
+        return;
+    }
+    // The header ends its own drag away from every caption, so nothing is clicked, and
+    // a move it made on the way out is taken back.
+    const QPointF away(-100000, -100000);
+    QMouseEvent release(QEvent::MouseButtonRelease, away, viewport()->mapToGlobal(away), event->button(),
+                        event->buttons(), event->modifiers());
+    QHeaderView::mouseReleaseEvent(&release);
+    if (visualIndex(section) != visual)
+        moveSection(visualIndex(section), visual);
+    emit sectionDroppedOut(section, event->globalPosition().toPoint());
 }
 
 void GridHeader::mouseDoubleClickEvent(QMouseEvent *event)
@@ -271,10 +451,18 @@ void GridHeader::layoutRows()
     const int top = bandHeight() + captionHeight();
     for (int i = 0; i < count(); ++i) {
         QLineEdit *edit = m_filterRow ? filterEditor(i) : m_filterEdits.value(i);
-        if (!edit)
+        QToolButton *button = m_filterOperators.value(i);
+        if (!edit) {
+            if (button)
+                button->hide();
             continue;
-        edit->setVisible(m_filterRow && !isSectionHidden(i));
-        edit->setGeometry(sectionViewportPosition(i), top, sectionSize(i), rowHeight());
+        }
+        const bool shown = m_filterRow && !isSectionHidden(i);
+        const int buttonWidth = qMin(qMax(button->sizeHint().width(), rowHeight()), sectionSize(i) / 2);
+        button->setVisible(shown);
+        button->setGeometry(sectionViewportPosition(i), top, buttonWidth, rowHeight());
+        edit->setVisible(shown);
+        edit->setGeometry(sectionViewportPosition(i) + buttonWidth, top, sectionSize(i) - buttonWidth, rowHeight());
     }
     m_newRowEdit->setVisible(m_newRow);
     m_newRowEdit->setGeometry(0, top + (m_filterRow ? rowHeight() : 0), width(), rowHeight());

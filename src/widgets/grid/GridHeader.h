@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/filter/FilterOperator.h"
+
 #include <QHeaderView>
 #include <QList>
 #include <QSet>
 
 class QLineEdit;
+class QToolButton;
 
 namespace widgets {
 
@@ -40,6 +43,13 @@ public:
     QString filterRowPrompt() const { return m_filterPrompt; }
     QLineEdit *filterEditor(int logicalIndex);
     void setFilterRowText(int logicalIndex, const QString &text);
+    // Each filter row cell starts with a drop-down of the operator its text is applied with.
+    QToolButton *filterOperatorButton(int logicalIndex);
+    void setFilterRowOperator(int logicalIndex, core::filter::FilterOperator op);
+    // The operators the drop-down offers, in the order of the grid texts; "like" is chosen
+    // until another is, and then typed text means "begins with". Between and in take
+    // their values separated by ";".
+    static const QList<core::filter::FilterOperator> &filterRowOperators();
 
     void setNewRowVisible(bool on);
     bool newRowVisible() const { return m_newRow; }
@@ -47,19 +57,30 @@ public:
     void setNewRowStart(NewRowStart start) { m_newRowStart = start; }
     QLineEdit *newRowEditor() const { return m_newRowEdit; }
 
+    // A caption dragged out of the header is offered to the group-by box instead of
+    // being moved among the columns.
+    void setGroupDragEnabled(bool on) { m_groupDrag = on; }
+    bool groupDragEnabled() const { return m_groupDrag; }
+
     QRect filterArrowRect(int logicalIndex) const;
     QSize sizeHint() const override;
 
 signals:
     void filterRowEdited(int logicalIndex, const QString &text);
+    void filterRowOperatorChosen(int logicalIndex, core::filter::FilterOperator op);
     void filterButtonClicked(int logicalIndex, const QPoint &globalPos);
     // The user focused or typed into the new-item row; typed holds what was typed.
     void newRowRequested(const QString &typed);
+    // A caption is being dragged, or was dropped, outside the header.
+    void sectionDraggedOut(int logicalIndex, const QPoint &globalPos);
+    void sectionDroppedOut(int logicalIndex, const QPoint &globalPos);
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -69,7 +90,10 @@ private:
     int captionHeight() const;
     int rowHeight() const;
     bool inCaptions(const QPoint &pos) const;
+    bool onResizeHandle(int logicalIndex, const QPoint &pos) const;
     void layoutRows();
+    void showOperator(QToolButton *button, core::filter::FilterOperator op);
+    bool isDateColumn(int logicalIndex) const;
     void relayout();
 
     GridModel *m_gridModel = nullptr;
@@ -81,9 +105,14 @@ private:
     bool m_filterRow = false;
     QString m_filterPrompt;
     QList<QLineEdit *> m_filterEdits;
+    QList<QToolButton *> m_filterOperators;
     bool m_newRow = false;
     QLineEdit *m_newRowEdit = nullptr;
     NewRowStart m_newRowStart = NewRowStart::OnTyping;
+    bool m_groupDrag = false;
+    int m_pressedSection = -1;
+    int m_pressedVisual = -1;
+    bool m_draggingOut = false;
 };
 
 } // namespace widgets

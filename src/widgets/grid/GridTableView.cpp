@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 #include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridRowIndicator.h"
 #include "widgets/grid/GridTexts.h"
 #include "widgets/grid/HeaderFilterPopup.h"
 
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -28,8 +30,10 @@ using core::filter::FilterNode;
 using core::filter::FilterOperator;
 
 GridTableView::GridTableView(GridModel *model, QWidget *parent)
-    : QTreeView(parent), m_model(model), m_header(new GridHeader(this)), m_delegate(new GridDelegate(model, this))
+    : QTreeView(parent), m_model(model), m_header(new GridHeader(this)), m_delegate(new GridDelegate(model, this)),
+      m_indicator(new GridRowIndicator(this))
 {
+    m_indicator->hide();
     setHeader(m_header);
     m_header->setGridModel(model);
     setModel(model);
@@ -51,6 +55,9 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
     });
     connect(m_header, &GridHeader::filterRowEdited, this, [this](int logical, const QString &text) {
         setFilterRowText(m_model->column(logical), text);
+    });
+    connect(m_header, &GridHeader::filterRowOperatorChosen, this, [this](int logical, FilterOperator op) {
+        setFilterRowOperator(m_model->column(logical), op);
     });
     connect(m_header, &GridHeader::filterButtonClicked, this, &GridTableView::showFilterPopup);
     connect(m_header, &GridHeader::newRowRequested, this, &GridTableView::startNewRow);
@@ -133,6 +140,7 @@ void GridTableView::afterReset()
     if (ds && property(kConnected).value<QObject *>() != ds) {
         setProperty(kConnected, QVariant::fromValue<QObject *>(ds));
         connect(ds, &db::DataSet::afterScroll, this, &GridTableView::followDataSet, Qt::UniqueConnection);
+        connect(ds, &db::DataSet::stateChanged, m_indicator, qOverload<>(&QWidget::update), Qt::UniqueConnection);
     }
     QSet<int> filtered;
     for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it)
@@ -194,13 +202,21 @@ void GridTableView::setGroupedBy(const QStringList &fields)
     emit groupingChanged();
 }
 
-void GridTableView::groupBy(GridColumn *column)
+void GridTableView::groupBy(GridColumn *column, int level)
 {
     const int c = m_model->columns().indexOf(column);
-    QList<int> grouping = m_model->grouping();
-    if (c < 0 || grouping.contains(c))
+    if (c < 0)
         return;
-    grouping.append(c);
+    QList<int> grouping = m_model->grouping();
+    const int was = int(grouping.indexOf(c));
+    if (was >= 0) {
+        grouping.removeAt(was);
+        if (level > was)
+            --level;
+    }
+    grouping.insert(level < 0 || level > grouping.size() ? grouping.size() : level, c);
+    if (grouping == m_model->grouping())
+        return;
     m_model->setGrouping(grouping);
     emit groupingChanged();
 }
@@ -221,9 +237,16 @@ QList<GridColumn *> GridTableView::groupedColumns() const
     return result;
 }
 
+void GridTableView::setGroupingAllowed(bool on)
+{
+    m_groupingAllowed = on;
+    m_header->setGroupDragEnabled(m_groupByBox && on);
+}
+
 void GridTableView::setGroupByBoxVisible(bool on)
 {
     m_groupByBox = on;
+    m_header->setGroupDragEnabled(on && m_groupingAllowed);
     emit groupByBoxVisibilityChanged(on);
 }
 
@@ -359,6 +382,24 @@ void GridTableView::setFilterRowText(GridColumn *column, const QString &text)
     composeFilter();
 }
 
+void GridTableView::setFilterRowOperator(GridColumn *column, FilterOperator op)
+{
+    const int c = m_model->columns().indexOf(column);
+    if (c < 0)
+        return;
+    m_header->setFilterRowOperator(c, op);
+    if (op == FilterOperator::Like)
+        m_rowFilterOperators.remove(column);
+    else
+        m_rowFilterOperators.insert(column, op);
+    composeFilter();
+}
+
+FilterOperator GridTableView::filterRowOperator(GridColumn *column) const
+{
+    return m_rowFilterOperators.value(column, FilterOperator::Like);
+}
+
 void GridTableView::setColumnFilter(GridColumn *column, const FilterNode &condition)
 {
     m_columnFilters.insert(column, condition);
@@ -383,7 +424,10 @@ void GridTableView::clearFilter()
     m_customFilter.clear();
     for (auto it = m_rowFilterTexts.cbegin(); it != m_rowFilterTexts.cend(); ++it)
         m_header->setFilterRowText(m_model->columns().indexOf(it.key()), QString());
+    for (auto it = m_rowFilterOperators.cbegin(); it != m_rowFilterOperators.cend(); ++it)
+        m_header->setFilterRowOperator(m_model->columns().indexOf(it.key()), FilterOperator::Like);
     m_rowFilterTexts.clear();
+    m_rowFilterOperators.clear();
     composeFilter();
 }
 
@@ -391,15 +435,8 @@ FilterCriteria GridTableView::filterCriteria() const
 {
     FilterCriteria criteria;
     for (GridColumn *column : m_model->columns()) {
-        const auto text = m_rowFilterTexts.constFind(column);
-        if (text != m_rowFilterTexts.constEnd()) {
-            // Text columns match what begins with the typed text; a typed "%" or "_" is a
-            // pattern of its own.
-            const bool pattern = text->contains('%') || text->contains('_');
-            const QString value = pattern ? *text : *text + QLatin1Char('%');
-            criteria.root().children.push_back(
-                FilterNode::condition(column->fieldName(), FilterOperator::Like, {value}, column->caption()));
-        }
+        if (const auto condition = filterRowCondition(column))
+            criteria.root().children.push_back(*condition);
         const auto node = m_columnFilters.constFind(column);
         if (node != m_columnFilters.constEnd())
             criteria.root().children.push_back(*node);
@@ -407,6 +444,57 @@ FilterCriteria GridTableView::filterCriteria() const
     if (!m_customFilter.isEmpty())
         criteria.root().children.push_back(m_customFilter.root());
     return criteria;
+}
+
+std::optional<FilterNode> GridTableView::filterRowCondition(GridColumn *column) const
+{
+    const FilterOperator op = filterRowOperator(column);
+    const QString text = m_rowFilterTexts.value(column);
+    if (core::filter::operatorValueCount(op) == 0)
+        return FilterNode::condition(column->fieldName(), op, {}, column->caption());
+    if (text.isEmpty())
+        return std::nullopt;
+    if (op == FilterOperator::Like || op == FilterOperator::NotLike) {
+        // Typed text matches what begins with it; a typed "%" or "_" is a pattern of its own.
+        const bool pattern = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+        return FilterNode::condition(column->fieldName(), op, {pattern ? text : text + QLatin1Char('%')}, column->caption());
+    }
+    const int count = core::filter::operatorValueCount(op);
+    QVariantList values;
+    if (count == 1) {
+        values << (op < FilterOperator::Like ? typedValue(column, text) : QVariant(text));
+    } else {
+        for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (!part.trimmed().isEmpty())
+                values << typedValue(column, part.trimmed());
+        }
+        if (values.isEmpty() || (count == 2 && values.size() != 2))
+            return std::nullopt;
+    }
+    return FilterNode::condition(column->fieldName(), op, values, column->caption());
+}
+
+QVariant GridTableView::typedValue(GridColumn *column, const QString &text) const
+{
+    // Compared as the field's own type, so "5" is a number and "01.02.2026" a date.
+    const db::DataSet *ds = dataSet();
+    const int field = ds ? ds->fieldIndex(column->fieldName()) : -1;
+    if (field < 0)
+        return text;
+    switch (ds->fieldColumn(field).type) {
+    case db::ColumnType::SmallInt: case db::ColumnType::Integer: case db::ColumnType::BigInt:
+    case db::ColumnType::Numeric: case db::ColumnType::Float: case db::ColumnType::Double: {
+        bool ok = false;
+        const double number = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        return ok ? QVariant(number) : QVariant(text);
+    }
+    case db::ColumnType::Date: case db::ColumnType::Timestamp: {
+        const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
+        return date.isValid() ? QVariant(date) : QVariant(text);
+    }
+    default:
+        return text;
+    }
 }
 
 void GridTableView::composeFilter()
@@ -507,6 +595,8 @@ void GridTableView::keyboardSearch(const QString &search)
 void GridTableView::paintEvent(QPaintEvent *event)
 {
     QTreeView::paintEvent(event);
+    if (m_rowIndicatorOn)
+        m_indicator->update();
     if (m_model->rowCount() > 0)
         return;
     QPainter painter(viewport());
@@ -566,6 +656,34 @@ void GridTableView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditH
         return;
     }
     QTreeView::closeEditor(editor, hint);
+}
+
+void GridTableView::setRowIndicatorVisible(bool on)
+{
+    m_rowIndicatorOn = on;
+    m_indicator->setVisible(on);
+    updateGeometries();
+}
+
+void GridTableView::updateGeometries()
+{
+    // The tree view lays out its header over the whole width; the indicator takes a strip
+    // at the left, so the viewport and the header move right after the tree's layout.
+    if (m_placingIndicator)
+        return;
+    m_placingIndicator = true;
+    QTreeView::updateGeometries();
+    if (m_rowIndicatorOn) {
+        const int top = viewportMargins().top();
+        const int width = m_indicator->sizeHint().width();
+        setViewportMargins(width, top, 0, 0);
+        const QRect area = viewport()->geometry();
+        m_header->setGeometry(area.left(), area.top() - top, area.width(), top);
+        m_indicator->setGeometry(area.left() - width, area.top() - top, width, area.height() + top);
+        horizontalScrollBar()->setPageStep(area.width());
+        horizontalScrollBar()->setRange(0, qMax(0, m_header->length() - area.width()));
+    }
+    m_placingIndicator = false;
 }
 
 void GridTableView::startNewRow(const QString &typed)

@@ -9,6 +9,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSettings;
@@ -21,6 +22,7 @@ namespace widgets {
 
 class GridDelegate;
 class GridModel;
+class GridRowIndicator;
 
 // The table view of a grid: one row per data set row, columns bound to fields, grouping
 // by columns with group rows, sorting from the header, a filter row, a new-item row,
@@ -52,11 +54,12 @@ public:
     void addColumnsForAllFields();
 
     void setGroupedBy(const QStringList &fields);
-    void groupBy(GridColumn *column);
+    // Groups by the column at a level (the last when -1); a grouping column moves there.
+    void groupBy(GridColumn *column, int level = -1);
     void ungroup(GridColumn *column);
     QList<GridColumn *> groupedColumns() const;
     void setExpandGroups(bool on) { m_expandGroups = on; }
-    void setGroupingAllowed(bool on) { m_groupingAllowed = on; }
+    void setGroupingAllowed(bool on);
     bool groupingAllowed() const { return m_groupingAllowed; }
     void setGroupByBoxVisible(bool on);
     bool groupByBoxVisible() const { return m_groupByBox; }
@@ -87,6 +90,10 @@ public:
     // The header menu also lists the columns to show or hide at once.
     void setQuickCustomization(bool on) { m_quickCustomization = on; }
     bool quickCustomization() const { return m_quickCustomization; }
+    // The narrow column at the left that marks the current row and its state.
+    void setRowIndicatorVisible(bool on);
+    bool rowIndicatorVisible() const { return m_rowIndicatorOn; }
+    GridRowIndicator *rowIndicator() const { return m_indicator; }
 
     void setFilterRowVisible(bool on, const QString &prompt = QString());
     void setNewItemRowVisible(bool on, const QString &prompt = QString(),
@@ -94,6 +101,9 @@ public:
     // Filters: the filter row's and the header drop-downs' conditions per column, and the
     // filter builder's criteria; the view's filter is all of them joined by AND.
     void setFilterRowText(GridColumn *column, const QString &text);
+    // The operator the filter row applies the column's text with ("like" until chosen).
+    void setFilterRowOperator(GridColumn *column, core::filter::FilterOperator op);
+    core::filter::FilterOperator filterRowOperator(GridColumn *column) const;
     void setColumnFilter(GridColumn *column, const core::filter::FilterNode &condition);
     void clearColumnFilter(GridColumn *column);
     void setCustomFilter(const core::filter::FilterCriteria &criteria);
@@ -131,6 +141,7 @@ protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void updateGeometries() override;
 
 private:
     void applyColumn(GridColumn *column);
@@ -142,10 +153,15 @@ private:
     void headerClicked(int logicalIndex);
     int visualNeighbour(int logicalIndex, int step) const;
     QString groupSummaryText(const QModelIndex &group) const;
+    std::optional<core::filter::FilterNode> filterRowCondition(GridColumn *column) const;
+    QVariant typedValue(GridColumn *column, const QString &text) const;
 
     GridModel *m_model;
     GridHeader *m_header;
     GridDelegate *m_delegate;
+    GridRowIndicator *m_indicator;
+    bool m_rowIndicatorOn = false;
+    bool m_placingIndicator = false;
     bool m_readOnly = false;
     bool m_incrementalSearch = false;
     bool m_enterNext = false;
@@ -161,6 +177,7 @@ private:
     QElapsedTimer m_searchTimer;
     QHash<GridColumn *, core::filter::FilterNode> m_columnFilters;
     QHash<GridColumn *, QString> m_rowFilterTexts;
+    QHash<GridColumn *, core::filter::FilterOperator> m_rowFilterOperators;
     core::filter::FilterCriteria m_customFilter;
 };
 

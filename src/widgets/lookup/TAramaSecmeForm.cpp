@@ -38,6 +38,7 @@ TAramaSecmeForm::TAramaSecmeForm(db::Transaction &transaction, QWidget *parent)
     view->setGroupingAllowed(false);
     view->setGroupByBoxVisible(false);
     view->setQuickCustomization(true);
+    view->setRowIndicatorVisible(true);
     m_grid->navigator()->setVisibleButtons({GridNavigator::Button::First, GridNavigator::Button::Prior,
                                             GridNavigator::Button::Next, GridNavigator::Button::Last});
     m_grid->navigator()->setConfirmDelete(false);
