@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace core {
 
@@ -133,6 +134,18 @@ inline quint64 step(quint64 word, quint64 state)
 inline bool accepting(quint64 state)
 {
     return (kAcceptingOffsets >> (state % 64)) & 1;
+}
+
+// Steps through exactly n bytes, unrolled, by pairs after an odd first byte.
+template<int n>
+inline quint64 stepBytes(const uchar *text, const quint64 *byteSteps, quint64 state)
+{
+    if constexpr (n % 2)
+        state = step(byteSteps[text[0]], state);
+    [&]<int... pair>(std::integer_sequence<int, pair...>) {
+        ((state = step(pairStep(text + n % 2 + 2 * pair), state)), ...);
+    }(std::make_integer_sequence<int, n / 2>());
+    return state;
 }
 
 } // namespace detail::number
@@ -290,31 +303,39 @@ inline bool WeightCutter::numberText(const Char *text, qsizetype size, const Ste
 inline bool WeightCutter::cutBytesAreNumber(const uchar *text, qsizetype size) const
 {
     using namespace detail::number;
+    const quint64 *const steps = m_cutSteps.data();
+    // One straight run of look-ups for each usual length.
+    switch (size) {
+    case 0:
+        return false;
+    case 1:
+        return accepting(stepBytes<1>(text, steps, kStart * kFieldBits));
+    case 2:
+        return accepting(stepBytes<2>(text, steps, kStart * kFieldBits));
+    case 3:
+        return accepting(stepBytes<3>(text, steps, kStart * kFieldBits));
+    case 4:
+        return accepting(stepBytes<4>(text, steps, kStart * kFieldBits));
+    case 5:
+        return accepting(stepBytes<5>(text, steps, kStart * kFieldBits));
+    case 6:
+        return accepting(stepBytes<6>(text, steps, kStart * kFieldBits));
+    case 7:
+        return accepting(stepBytes<7>(text, steps, kStart * kFieldBits));
+    case 8:
+        return accepting(stepBytes<8>(text, steps, kStart * kFieldBits));
+    default:
+        break;
+    }
     quint64 state = kStart * kFieldBits;
     qsizetype i = 0;
     if (size % 2) {
-        state = step(m_cutSteps[text[0]], state);
+        state = step(steps[text[0]], state);
         i = 1;
     }
     for (; size - i > 8; i += 2)
         state = step(pairStep(text + i), state);
-    // The last four pairs or fewer, unrolled: a weight field is rarely longer.
-    const uchar *const tail = text + size;
-    switch (size_t(size - i) / 2) {
-    case 4:
-        state = step(pairStep(tail - 8), state);
-        [[fallthrough]];
-    case 3:
-        state = step(pairStep(tail - 6), state);
-        [[fallthrough]];
-    case 2:
-        state = step(pairStep(tail - 4), state);
-        [[fallthrough]];
-    case 1:
-        state = step(pairStep(tail - 2), state);
-        break;
-    }
-    return accepting(state);
+    return accepting(stepBytes<8>(text + i, steps, state));
 }
 
 template<typename Char>
