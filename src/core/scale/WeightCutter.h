@@ -105,24 +105,34 @@ constexpr CharClass cutClass(int c)
 }
 
 // The pair step of every two bytes as the machine loads them: a weight field of eight
-// bytes is four look-ups.
-constexpr std::array<quint8, 65536> packedBytePairs()
+// bytes is four look-ups. Plain arrays keep the compile-time fill within every
+// compiler's step limit.
+struct BytePairs
 {
-    std::array<quint8, 65536> pairs{};
-    for (int i = 0; i < 65536; ++i) {
-        const int first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
-        const int second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
-        pairs[i] = quint8(cutClass(first) * kClassCount + cutClass(second));
+    quint8 steps[65536];
+};
+constexpr BytePairs packedBytePairs()
+{
+    quint8 classes[256] = {};
+    for (int c = 0; c < 256; ++c)
+        classes[c] = cutClass(c);
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
+    BytePairs pairs{};
+    for (int high = 0; high < 256; ++high) {
+        const int highClass = classes[high];
+        quint8 *const row = pairs.steps + (high << 8);
+        for (int low = 0; low < 256; ++low)
+            row[low] = littleEndian ? classes[low] * kClassCount + highClass : highClass * kClassCount + classes[low];
     }
     return pairs;
 }
-inline constexpr std::array<quint8, 65536> kBytePairs = packedBytePairs();
+inline constexpr BytePairs kBytePairs = packedBytePairs();
 
 inline quint64 pairStep(const uchar *pair)
 {
     quint16 bytes;
     std::memcpy(&bytes, pair, sizeof bytes);
-    return kPairSteps[kBytePairs[bytes]];
+    return kPairSteps[kBytePairs.steps[bytes]];
 }
 
 // The bits above the low field are left over from other states and ignored.
