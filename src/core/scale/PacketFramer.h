@@ -81,8 +81,8 @@ private:
         return true;
     }
 
-    // The first place in [from, end) where the end marker stands, or nullptr; an empty
-    // marker is found nowhere.
+    // The first place in [from, end) where the marker stands, or nullptr; an empty marker
+    // is found nowhere.
     static const char *find(const char *from, const char *end, Marker marker)
     {
         if (marker.size == 1)

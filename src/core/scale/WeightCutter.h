@@ -40,9 +40,9 @@ inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false
                                                  false, false, true, true, false};
 
 // The same grammar packed for speed: a state is the bit offset of its 6-bit field, and a
-// class's word holds in each field the offset of the next state. A step is then a single
-// shift, whose count the machine takes from the low bits alone, so the chain from one
-// character to the next stays one instruction long.
+// class's word holds in each field the offset of the next state. A step is then a shift,
+// whose count the machine takes from the low bits alone, so the chain from one character
+// to the next stays short.
 inline constexpr int kFieldBits = 6;
 static_assert(kStateCount * kFieldBits <= 64);
 constexpr quint64 packedStep(int kind)
@@ -87,8 +87,9 @@ constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
 }
 inline constexpr std::array<quint64, kClassCount * kClassCount> kPairSteps = packedPairSteps();
 
-// The class of a byte in a cut, where "." and "," stand for the separator, for every
-// separator that is not itself some other byte.
+// The class of a byte in a cut, where "." and "," stand for the separator. It holds for
+// the separators "." and "," and for those beyond Latin-1; any other separator is itself
+// a byte, and its cutter steps byte by byte.
 constexpr CharClass cutClass(int c)
 {
     if (c == ' ')
@@ -104,12 +105,12 @@ constexpr CharClass cutClass(int c)
     return kOther;
 }
 
-// The pair step of every two bytes as the machine loads them: a weight field of eight
-// bytes is four look-ups. Plain arrays keep the compile-time fill within every
-// compiler's step limit.
+// For every two bytes as the machine loads them, the index of their pair step: a weight
+// field of eight bytes is four look-ups. Plain arrays keep the compile-time fill within
+// every compiler's step limit.
 struct BytePairs
 {
-    quint8 steps[65536];
+    quint8 index[65536];
 };
 constexpr BytePairs packedBytePairs()
 {
@@ -120,7 +121,7 @@ constexpr BytePairs packedBytePairs()
     BytePairs pairs{};
     for (int high = 0; high < 256; ++high) {
         const int highClass = classes[high];
-        quint8 *const row = pairs.steps + (high << 8);
+        quint8 *const row = pairs.index + (high << 8);
         for (int low = 0; low < 256; ++low)
             row[low] = littleEndian ? classes[low] * kClassCount + highClass : highClass * kClassCount + classes[low];
     }
@@ -132,7 +133,7 @@ inline quint64 pairStep(const uchar *pair)
 {
     quint16 bytes;
     std::memcpy(&bytes, pair, sizeof bytes);
-    return kPairSteps[kBytePairs.steps[bytes]];
+    return kPairSteps[kBytePairs.index[bytes]];
 }
 
 // The bits above the low field are left over from other states and ignored.
