@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const int from = int(int8_t(data[1]));
     const int length = int(int8_t(data[2]));
-    const core::WeightCutter cutter(data[3] & 1 ? u',' : u'.');
+    // Point and comma, and separators outside them, in Latin-1 and beyond.
+    const QChar separators[] = {u'.', u',', QChar(0x00B7), QChar(0x066B)};
+    const core::WeightCutter cutter(separators[data[3] % std::size(separators)]);
     const size_t chunk = 1 + data[4] % 97;
     QByteArray stream(reinterpret_cast<const char *>(data + kHeader), qsizetype(size - kHeader));
 
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                               check(fromBytes == fromText);
                               check(fromText.size() <= length);
                               check(cutter.isNumber(fromText));
-                              check(!fromText.contains(cutter.decimalSeparator() == u'.' ? u',' : u'.'));
+                              for (const QChar replaced : {QChar(u'.'), QChar(u',')})
+                                  check(replaced == cutter.decimalSeparator() || !fromText.contains(replaced));
                           }
                           check(core::WeightCutter::ignoredText(packet, from, length)
                                 == core::WeightCutter::ignoredText(QStringView(text), from, length));

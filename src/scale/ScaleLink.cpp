@@ -6,6 +6,8 @@
 #include "scale/SerialInput.h"
 #include "scale/TcpInput.h"
 
+#include <QMetaMethod>
+
 namespace scale {
 
 ScaleLink::ScaleLink(const core::StationLinkSettings &settings, QObject *parent)
@@ -62,7 +64,8 @@ void ScaleLink::start()
 void ScaleLink::startSerial()
 {
     m_serial = new SerialInput(this);
-    connect(m_serial, &SerialInput::packetReceived, this, &ScaleLink::ComDataPacket1Packet);
+    connect(m_serial, &SerialInput::packetReceived, this, qOverload<QLatin1StringView>(&ScaleLink::ComDataPacket1Packet),
+            Qt::DirectConnection);
     connect(m_serial, &SerialInput::queryFailed, this, &ScaleLink::error);
     try {
         m_serial->setMarkers(m_settings.GEN02_BEGIN_PACKET, m_settings.GEN02_END_PACKET);
@@ -85,7 +88,7 @@ void ScaleLink::startSerial()
 void ScaleLink::startTcp()
 {
     m_tcp = new TcpInput(this);
-    connect(m_tcp, &TcpInput::blockReceived, this, &ScaleLink::ComDataPacket1Packet);
+    connect(m_tcp, &TcpInput::blockReceived, this, qOverload<const QString &>(&ScaleLink::ComDataPacket1Packet));
     QString failure;
     try {
         if (!m_tcp->listen(m_settings.GEN02_TCP_PORTNO, m_settings.allowedPeers))
@@ -118,18 +121,33 @@ void ScaleLink::stop()
     m_state = State::Closed;
 }
 
-void ScaleLink::ComDataPacket1Packet(const QString &Str)
+template<typename View>
+void ScaleLink::handlePacket(View packet)
 {
     emit reciveCountChanged(m_counter.SayReciveCount());
     const int from = m_settings.GEN02_COPY_FROM;
     const int length = m_settings.GEN02_COPY_LENGTH;
-    m_ignoreText = core::WeightCutter::ignoredText(Str, from, length).toString();
+    // The text after the weight field rarely changes: keep the one already shown.
+    const View ignored = core::WeightCutter::ignoredText(packet, from, length);
+    if (m_ignoreText != ignored)
+        m_ignoreText = ignored.toString();
     emit ignoreTextChanged(m_ignoreText);
-    if (m_cutter.cut(QStringView(Str), from, length, m_cut)) {
-        m_weightText = m_cut;
+    if (m_cutter.cut(packet, from, length, m_weightText))
         emit weightChanged(m_weightText);
-    }
+}
+
+void ScaleLink::ComDataPacket1Packet(const QString &Str)
+{
+    handlePacket(QStringView(Str));
     emit packetHandled(Str);
+}
+
+void ScaleLink::ComDataPacket1Packet(QLatin1StringView Str)
+{
+    handlePacket(Str);
+    // Only a listener makes the packet worth a copy.
+    if (isSignalConnected(QMetaMethod::fromSignal(&ScaleLink::packetHandled)))
+        emit packetHandled(QString(Str));
 }
 
 } // namespace scale

@@ -4,6 +4,7 @@
 #include "core/scale/StationLinkSettings.h"
 #include "core/scale/WeightCutter.h"
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 
@@ -48,8 +49,10 @@ public:
     bool queriesRunning() const;
 
 public slots:
-    // One framed serial packet or one TCP block.
+    // One TCP block, or a packet from elsewhere.
     void ComDataPacket1Packet(const QString &Str);
+    // One framed serial packet, cut as it came without a copy.
+    void ComDataPacket1Packet(QLatin1StringView Str);
 
 signals:
     void weightChanged(const QString &text);
@@ -65,6 +68,8 @@ signals:
 private:
     void startSerial();
     void startTcp();
+    template<typename View>
+    void handlePacket(View packet);
 
     core::StationLinkSettings m_settings;
     core::WeightCutter m_cutter;
@@ -74,7 +79,6 @@ private:
     TcpInput *m_tcp = nullptr;
     QString m_weightText = kInitialWeight;
     QString m_ignoreText = kInitialIgnore;
-    QString m_cut;
 };
 
 } // namespace scale

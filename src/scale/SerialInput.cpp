@@ -89,7 +89,7 @@ void SerialInput::readBytes()
     m_framer.append(bytes, [this](QLatin1StringView packet) {
         // Drop what the port holds beyond the framing buffer, so the next packet is fresh.
         m_port.clear(QSerialPort::Input);
-        emit packetReceived(QString(packet));
+        emit packetReceived(packet);
     });
 }
 

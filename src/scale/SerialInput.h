@@ -2,6 +2,7 @@
 
 #include "core/scale/PacketFramer.h"
 
+#include <QLatin1StringView>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
@@ -34,7 +35,9 @@ public:
     void close();
 
 signals:
-    void packetReceived(const QString &Str);
+    // Each framed packet, one character per byte. The view lives during the emission
+    // only: connect directly.
+    void packetReceived(QLatin1StringView packet);
     void queryFailed(const QString &text);
 
 private:

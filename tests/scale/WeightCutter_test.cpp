@@ -169,4 +169,71 @@ TEST(WeightCutter, NumberTestFollowsTheLocaleSeparator)
     }
 }
 
+// The number test of a cut over a table of texts, along every way a cut can go: bytes or
+// text, shifted across odd and even offsets, and a separator that is itself a Latin-1
+// character other than "." and ",".
+TEST(WeightCutter, NumberTestOfACutAlongEveryPath)
+{
+    const QChar middleDot(0x00B7);
+    const struct
+    {
+        const char *text;
+        bool number;
+        // Under a middle dot separator, where the byte B7 separates as well.
+        bool middleDotNumber;
+    } cases[] = {
+        {"", false, false}, {" ", false, false}, {"        ", false, false}, {"5", true, true},
+        {"+", false, false}, {".", false, false}, {"-5", true, true}, {"5.", true, true},
+        {".5", true, true}, {"+.5", true, true}, {"1,5", true, true}, {"1.5.5", false, false},
+        {"1,5.5", false, false}, {"12 34", false, false}, {" 12.50 ", true, true},
+        {"  -0012.50 ", true, true}, {"+0024360", true, true}, {"0024360", true, true},
+        {"1e5", true, true}, {"1E+05", true, true}, {"1e", false, false}, {"e5", false, false},
+        {"1e5e", false, false}, {"1.5e-3  ", true, true}, {"12kg", false, false}, {"\t12", false, false},
+        {"ERR", false, false}, {"+-1", false, false}, {"1-", false, false}, {"- 1", false, false},
+        {"123456789012345", true, true}, {"1234567890123456.", true, true},
+        {"12345678901234567e", false, false}, {"    12345678901234", true, true},
+        {"\xb7" "5", false, true}, {"1\xb7" "5", false, true}, {"1\xb7" "5.0", false, false},
+        {"5\xb7", false, true},
+    };
+    for (const auto &c : cases) {
+        const QByteArray text(c.text);
+        for (const QChar separator : {QChar(u'.'), QChar(u','), QChar(0x066B), middleDot}) {
+            const core::WeightCutter cutter(separator);
+            const bool expected = separator == middleDot ? c.middleDotNumber : c.number;
+            for (const QByteArray &head : {QByteArray(), QByteArray("S"), QByteArray("ST,")}) {
+                const QByteArray packet = head + text + "kg";
+                const int from = int(head.size()) + 1;
+                const int length = int(text.size());
+                QString fromBytes;
+                QString fromText;
+                EXPECT_EQ(cutter.cut(QLatin1StringView(packet), from, length, fromBytes), expected)
+                    << c.text << " " << int(separator.unicode()) << " " << from;
+                EXPECT_EQ(cutter.cut(QStringView(QString::fromLatin1(packet)), from, length, fromText), expected)
+                    << c.text << " " << int(separator.unicode()) << " " << from;
+                EXPECT_EQ(fromBytes, fromText) << c.text;
+            }
+        }
+    }
+}
+
+TEST(WeightCutter, SeparatorOutsideThePointAndCommaReplacesThem)
+{
+    const struct
+    {
+        QChar separator;
+        const char *packet;
+        QString weight;
+    } cases[] = {
+        {QChar(0x00B7), "12.5", QStringLiteral(u"12\u00B75")},
+        {QChar(0x00B7), "12\xb7" "5", QStringLiteral(u"12\u00B75")},
+        {QChar(0x066B), "12,5", QStringLiteral(u"12\u066B5")},
+    };
+    for (const auto &c : cases) {
+        const core::WeightCutter cutter(c.separator);
+        QString weight;
+        ASSERT_TRUE(cutter.cut(QLatin1StringView(c.packet), 1, 4, weight)) << c.packet;
+        EXPECT_EQ(weight, c.weight) << c.packet;
+    }
+}
+
 } // namespace

@@ -68,18 +68,21 @@ private:
         qsizetype size;
     };
 
-    // Whether the marker's bytes after the first stand at at + 1 (the caller checked the room).
+    // Whether the marker's bytes after the first stand at at + 1 (the caller checked the
+    // room). The last one first: for CR LF that is all.
     static bool restMatches(const char *at, Marker marker)
     {
-        for (qsizetype i = 1; i < marker.size; ++i) {
+        if (at[marker.size - 1] != marker.bytes[marker.size - 1])
+            return false;
+        for (qsizetype i = 1; i < marker.size - 1; ++i) {
             if (at[i] != marker.bytes[i])
                 return false;
         }
         return true;
     }
 
-    // The first place in [from, end) where the end marker stands, or nullptr; an empty
-    // marker is found nowhere.
+    // The first place in [from, end) where the marker stands, or nullptr; an empty marker
+    // is found nowhere.
     static const char *find(const char *from, const char *end, Marker marker)
     {
         if (marker.size == 1)

@@ -6,7 +6,7 @@ namespace core {
 
 WeightCutter::WeightCutter(QChar decimalSeparator)
     : m_separator(decimalSeparator)
-    , m_separators(detail::Units8{} + decimalSeparator.unicode())
+    , m_separators(detail::Units8{} + quint16(decimalSeparator.unicode()))
 {
     using namespace detail::number;
     std::array<quint8, 256> classes;

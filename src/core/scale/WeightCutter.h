@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace core {
 
@@ -39,9 +40,9 @@ inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false
                                                  false, false, true, true, false};
 
 // The same grammar packed for speed: a state is the bit offset of its 6-bit field, and a
-// class's word holds in each field the offset of the next state. A step is then a single
-// shift, whose count the machine takes from the low bits alone, so the chain from one
-// character to the next stays one instruction long.
+// class's word holds in each field the offset of the next state. A step is then a shift,
+// whose count the machine takes from the low bits alone, so the chain from one character
+// to the next stays short.
 inline constexpr int kFieldBits = 6;
 static_assert(kStateCount * kFieldBits <= 64);
 constexpr quint64 packedStep(int kind)
@@ -86,8 +87,9 @@ constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
 }
 inline constexpr std::array<quint64, kClassCount * kClassCount> kPairSteps = packedPairSteps();
 
-// The class of a byte in a cut, where "." and "," stand for the separator, for every
-// separator that is not itself some other byte.
+// The class of a byte in a cut, where "." and "," stand for the separator. It holds for
+// the separators "." and "," and for those beyond Latin-1; any other separator is itself
+// a byte, and its cutter steps byte by byte.
 constexpr CharClass cutClass(int c)
 {
     if (c == ' ')
@@ -103,25 +105,35 @@ constexpr CharClass cutClass(int c)
     return kOther;
 }
 
-// The pair step of every two bytes as the machine loads them: a weight field of eight
-// bytes is four look-ups.
-constexpr std::array<quint8, 65536> packedBytePairs()
+// For every two bytes as the machine loads them, the index of their pair step: a weight
+// field of eight bytes is four look-ups. Plain arrays keep the compile-time fill within
+// every compiler's step limit.
+struct BytePairs
 {
-    std::array<quint8, 65536> pairs{};
-    for (int i = 0; i < 65536; ++i) {
-        const int first = std::endian::native == std::endian::little ? i & 0xFF : i >> 8;
-        const int second = std::endian::native == std::endian::little ? i >> 8 : i & 0xFF;
-        pairs[i] = quint8(cutClass(first) * kClassCount + cutClass(second));
+    quint8 index[65536];
+};
+constexpr BytePairs packedBytePairs()
+{
+    quint8 classes[256] = {};
+    for (int c = 0; c < 256; ++c)
+        classes[c] = cutClass(c);
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
+    BytePairs pairs{};
+    for (int high = 0; high < 256; ++high) {
+        const int highClass = classes[high];
+        quint8 *const row = pairs.index + (high << 8);
+        for (int low = 0; low < 256; ++low)
+            row[low] = littleEndian ? classes[low] * kClassCount + highClass : highClass * kClassCount + classes[low];
     }
     return pairs;
 }
-inline constexpr std::array<quint8, 65536> kBytePairs = packedBytePairs();
+inline constexpr BytePairs kBytePairs = packedBytePairs();
 
 inline quint64 pairStep(const uchar *pair)
 {
     quint16 bytes;
     std::memcpy(&bytes, pair, sizeof bytes);
-    return kPairSteps[kBytePairs[bytes]];
+    return kPairSteps[kBytePairs.index[bytes]];
 }
 
 // The bits above the low field are left over from other states and ignored.
@@ -133,6 +145,18 @@ inline quint64 step(quint64 word, quint64 state)
 inline bool accepting(quint64 state)
 {
     return (kAcceptingOffsets >> (state % 64)) & 1;
+}
+
+// Steps through exactly n bytes, unrolled, by pairs after an odd first byte.
+template<int n>
+inline quint64 stepBytes(const uchar *text, const quint64 *byteSteps, quint64 state)
+{
+    if constexpr (n % 2)
+        state = step(byteSteps[text[0]], state);
+    [&]<int... pair>(std::integer_sequence<int, pair...>) {
+        ((state = step(pairStep(text + n % 2 + 2 * pair), state)), ...);
+    }(std::make_integer_sequence<int, n / 2>());
+    return state;
 }
 
 } // namespace detail::number
@@ -290,31 +314,39 @@ inline bool WeightCutter::numberText(const Char *text, qsizetype size, const Ste
 inline bool WeightCutter::cutBytesAreNumber(const uchar *text, qsizetype size) const
 {
     using namespace detail::number;
+    const quint64 *const steps = m_cutSteps.data();
+    // One straight run of look-ups for each usual length.
+    switch (size) {
+    case 0:
+        return false;
+    case 1:
+        return accepting(stepBytes<1>(text, steps, kStart * kFieldBits));
+    case 2:
+        return accepting(stepBytes<2>(text, steps, kStart * kFieldBits));
+    case 3:
+        return accepting(stepBytes<3>(text, steps, kStart * kFieldBits));
+    case 4:
+        return accepting(stepBytes<4>(text, steps, kStart * kFieldBits));
+    case 5:
+        return accepting(stepBytes<5>(text, steps, kStart * kFieldBits));
+    case 6:
+        return accepting(stepBytes<6>(text, steps, kStart * kFieldBits));
+    case 7:
+        return accepting(stepBytes<7>(text, steps, kStart * kFieldBits));
+    case 8:
+        return accepting(stepBytes<8>(text, steps, kStart * kFieldBits));
+    default:
+        break;
+    }
     quint64 state = kStart * kFieldBits;
     qsizetype i = 0;
     if (size % 2) {
-        state = step(m_cutSteps[text[0]], state);
+        state = step(steps[text[0]], state);
         i = 1;
     }
     for (; size - i > 8; i += 2)
         state = step(pairStep(text + i), state);
-    // The last four pairs or fewer, unrolled: a weight field is rarely longer.
-    const uchar *const tail = text + size;
-    switch (size_t(size - i) / 2) {
-    case 4:
-        state = step(pairStep(tail - 8), state);
-        [[fallthrough]];
-    case 3:
-        state = step(pairStep(tail - 6), state);
-        [[fallthrough]];
-    case 2:
-        state = step(pairStep(tail - 4), state);
-        [[fallthrough]];
-    case 1:
-        state = step(pairStep(tail - 2), state);
-        break;
-    }
-    return accepting(state);
+    return accepting(stepBytes<8>(text + i, steps, state));
 }
 
 template<typename Char>
