@@ -23,8 +23,9 @@ int main(int argc, char *argv[])
     });
     watch.start(1);
 
+    app::TDModule module(QString::fromLocal8Bit(argv[1]), app::TDModule::Start::ConnectingInBackground);
     app::TMainForm mainForm;
-    app::TDModule module(QString::fromLocal8Bit(argv[1]));
+    module.endOpen();
     if (!module.IBDatabase.isConnected())
         return 1;
     mainForm.setModule(&module);

@@ -13,11 +13,10 @@
 
 namespace app {
 
-TDModule::TDModule(const QString &paramsFolder, QObject *parent)
+TDModule::TDModule(const QString &paramsFolder, Start start, QObject *parent)
     : QObject(parent)
     , IBTransaction(IBDatabase, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
     , UserIBQuery(IBTransaction)
-    , TipImageList(FieldTypeImages::make())
     , m_paramsFolder(paramsFolder)
 {
     using core::params::ConnectionParams;
@@ -33,12 +32,16 @@ TDModule::TDModule(const QString &paramsFolder, QObject *parent)
     // Only the login writes here: a legacy plain password replaced by its hash.
     UserIBQuery.setModifySql(QStringLiteral("UPDATE SYS01_USERS SET SYS01_SIFRE = :SYS01_SIFRE "
                                             "WHERE SYS01_KEY = :OLD_SYS01_KEY"));
-    DataModuleCreate();
+    DataModuleCreate(start);
 }
 
-void TDModule::DataModuleCreate()
+void TDModule::DataModuleCreate(Start start)
 {
-    Open();
+    beginOpen();
+    // Drawn while the engine attaches.
+    TipImageList = FieldTypeImages::make();
+    if (start == Start::Connected)
+        endOpen();
 }
 
 QString TDModule::paramsFileName() const
@@ -91,6 +94,12 @@ void TDModule::loadParams()
 
 void TDModule::Open()
 {
+    beginOpen();
+    endOpen();
+}
+
+void TDModule::beginOpen()
+{
     loadParams();
     IBDatabase.close();
     const core::params::ConnectionParams record = params();
@@ -98,9 +107,26 @@ void TDModule::Open()
                           QStringLiteral("password=") + record.password, QStringLiteral("lc_ctype=UNICODE_FSS")});
     // No server name: the embedded engine opens the file itself.
     IBDatabase.setDatabaseName(db::Database::connectionString(record.serverName, record.serverPath));
-    try {
-        IBDatabase.close();
+    IBDatabase.close();
+    m_attach = std::async(std::launch::async, [this] {
         IBDatabase.open();
+        // The login shows this list first; reading it here takes its statement's preparation
+        // off the way to the login. A failure is left for the login to meet and report.
+        try {
+            UserIBQuery.open();
+            UserIBQuery.fetchAll();
+        } catch (const std::exception &) {
+            UserIBQuery.close();
+        }
+    });
+}
+
+void TDModule::endOpen()
+{
+    if (!m_attach.valid())
+        return;
+    try {
+        m_attach.get();
         TerminationSignals::reclaim();
     } catch (const db::Error &error) {
         TerminationSignals::reclaim();

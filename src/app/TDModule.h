@@ -10,6 +10,8 @@
 #include <QList>
 #include <QObject>
 
+#include <future>
+
 namespace app {
 
 // The objects the whole program shares: the one connection and its one transaction, the
@@ -19,11 +21,19 @@ class TDModule : public QObject
 {
     Q_OBJECT
 public:
+    enum class Start { Connected, ConnectingInBackground };
+
     // Reads the parameter file in paramsFolder and connects (Open); when connecting fails
-    // the settings window is shown, and closing it ends the program.
-    explicit TDModule(const QString &paramsFolder, QObject *parent = nullptr);
+    // the settings window is shown, and closing it ends the program. Connecting in the
+    // background leaves the attach running on a worker thread until endOpen().
+    explicit TDModule(const QString &paramsFolder, Start start = Start::Connected, QObject *parent = nullptr);
 
     void Open();
+    // Open in two halves: the parameter file and its warnings, then the attach started on a
+    // worker thread; endOpen() waits for it and shows the settings window if it failed.
+    // Nothing may touch IBDatabase in between.
+    void beginOpen();
+    void endOpen();
     QString paramsFileName() const;
     QString databaseName() const { return IBDatabase.databaseName(); }
 
@@ -48,10 +58,11 @@ public:
     QList<QIcon> TipImageList;
 
 private:
-    void DataModuleCreate();
+    void DataModuleCreate(Start start);
     void loadParams();
 
     QString m_paramsFolder;
+    std::future<void> m_attach;
 };
 
 } // namespace app

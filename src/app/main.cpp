@@ -12,8 +12,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Velmor"));
 
     app::TerminationSignals termination;
+    // The parameter file is read and its warnings shown first; the engine then attaches on
+    // a worker thread while the hidden main window is built.
+    app::TDModule module(QApplication::applicationDirPath(), app::TDModule::Start::ConnectingInBackground);
     app::TMainForm mainForm;
-    app::TDModule module(QApplication::applicationDirPath());
+    module.endOpen();
     if (app::ProgramEnd::requested())
         return 0;
     mainForm.setModule(&module);

@@ -7,11 +7,13 @@
 #include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
 #include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,6 +236,39 @@ TEST_F(StartUpTest, EventCheckAndConfigNoAreWrittenAsTheFileKeepsThem)
     EXPECT_EQ(written->configNo, std::optional<qint32>(7));
     EXPECT_EQ(written->serverPath, database->path());
     EXPECT_EQ(written->password, core::params::serverPassword()) << "kept though not shown";
+}
+
+TEST_F(StartUpTest, PathButtonPicksTheDatabaseFileInAFileChooser)
+{
+    auto database = support::TestDatabase::embedded();
+    core::params::ConnectionParams params = Program::paramsFor(*database, false, QStringLiteral("H"));
+    params.serverPath = QStringLiteral("/nowhere/velmor.fdb");
+    Program program(params);
+    QString filter;
+    SettingsSeen settings;
+    program.driver.expect({inSettings(settings, [](QWidget *window) {
+                               widgets::GridCardView *card = cardOf(window);
+                               widgets::GridColumn *path = card->row(QStringLiteral("ServerPath"));
+                               const QRect button = card->gridDelegate()->buttonRects(card->valueRect(0, path), path).value(0);
+                               QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, button.center());
+                           }),
+                           [&](QWidget *window) {
+                               auto *chooser = qobject_cast<QFileDialog *>(window);
+                               ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+                               filter = chooser->nameFilters().join(QLatin1Char('|'));
+                               auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                               ASSERT_NE(name, nullptr);
+                               name->setText(database->path());
+                               QTest::keyClick(name, Qt::Key_Return);
+                           },
+                           ModalDriver::click(QStringLiteral("cxButton1"))});
+    program.create();
+    EXPECT_TRUE(program.driver.done()) << program.driver.titles().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(settings.serverName, QString()) << "embedded";
+    EXPECT_EQ(filter, QStringLiteral("DataBase Files (*.GDB)|All files (*)"));
+    const auto written = core::params::ParamsFile::load(program.paramsFile());
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->serverPath, database->path());
 }
 
 } // namespace
