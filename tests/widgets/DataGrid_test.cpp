@@ -450,6 +450,23 @@ TEST_F(DataGridTest, CheckBoxColumnWritesItsCheckedAndUncheckedValues)
     EXPECT_EQ(f.scalar("SELECT CAR01_AKTIV FROM CAR01_FIRMALAR WHERE CAR01_KEY = 1").toString(), QStringLiteral("N"));
 }
 
+TEST_F(DataGridTest, AReadOnlyViewTakesNoValueFromClicksOrKeys)
+{
+    view->setReadOnly(true);
+    view->column(QStringLiteral("CAR01_AKTIV"))->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));
+    const QModelIndex box = cell(0, "CAR01_AKTIV");
+    view->setFocus();
+    view->setCurrentIndex(box);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
+    QTest::keyClick(view, Qt::Key_Space);
+    view->setCurrentIndex(cell(0, "CAR01_NAME"));
+    QTest::keyClicks(view, QStringLiteral("Zeta"));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(f.query().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_NAME")).toString(), QStringLiteral("Alfa Trans"));
+}
+
 TEST_F(DataGridTest, CellButtonsReachTheWindowByMouseAndKey)
 {
     GridColumn *name = view->column(QStringLiteral("CAR01_NAME"));

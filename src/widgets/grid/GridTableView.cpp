@@ -276,6 +276,7 @@ std::vector<int> GridTableView::selectedSourceRows() const
 void GridTableView::setReadOnly(bool on)
 {
     m_readOnly = on;
+    m_model->setReadOnly(on);
     updateEditTriggers();
 }
 
