@@ -377,6 +377,23 @@ TEST_F(DataGridTest, GroupingByColumnsExpandsAllGroups)
     EXPECT_EQ(model()->rowCount(), 5);
 }
 
+TEST_F(DataGridTest, GroupsMadeWhileHiddenAreAllExpandedWhenTheGridShows)
+{
+    grid->hide();
+    view->setGroupedBy({QStringLiteral("CAR01_AKTIV"), QStringLiteral("CAR01_VALUE1")});
+    f.query().moveTo(3);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    ASSERT_EQ(model()->rowCount(), 2);
+    for (int g = 0; g < model()->rowCount(); ++g) {
+        const QModelIndex group = model()->index(g, 0);
+        EXPECT_TRUE(view->isExpanded(group));
+        for (int sub = 0; sub < model()->rowCount(group); ++sub)
+            EXPECT_TRUE(view->isExpanded(model()->index(sub, 0, group)));
+    }
+    EXPECT_EQ(model()->sourceRow(view->currentIndex()), 3);
+}
+
 TEST_F(DataGridTest, IncrementalSearchMovesToTheFirstMatchInTheFocusedColumn)
 {
     view->setIncrementalSearch(true);
