@@ -708,6 +708,23 @@ TEST_F(CardViewTest, TypingEditsOnlyInEditStateAndF4PressesTheRowsButton)
     EXPECT_EQ(f.scalar("SELECT CAR01_KOD FROM CAR01_FIRMALAR WHERE CAR01_KEY = 2").toString(), QStringLiteral("K9"));
 }
 
+TEST_F(CardViewTest, AReadOnlyCardTakesNoCheckBoxClick)
+{
+    GridColumn *aktiv = card->row(QStringLiteral("CAR01_AKTIV"));
+    aktiv->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));
+    grid->setAutoEdit(true);
+    card->setReadOnly(true);
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().state(), db::DataSet::State::Browse);
+    f.query().edit();
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("Y"));
+
+    card->setReadOnly(false);
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("N"));
+}
+
 TEST_F(CardViewTest, AStationThatIsNotThereShowsTheEmptyText)
 {
     f.query().close();
