@@ -377,6 +377,23 @@ TEST_F(DataGridTest, GroupingByColumnsExpandsAllGroups)
     EXPECT_EQ(model()->rowCount(), 5);
 }
 
+TEST_F(DataGridTest, GroupsMadeWhileHiddenAreAllExpandedWhenTheGridShows)
+{
+    grid->hide();
+    view->setGroupedBy({QStringLiteral("CAR01_AKTIV"), QStringLiteral("CAR01_VALUE1")});
+    f.query().moveTo(3);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    ASSERT_EQ(model()->rowCount(), 2);
+    for (int g = 0; g < model()->rowCount(); ++g) {
+        const QModelIndex group = model()->index(g, 0);
+        EXPECT_TRUE(view->isExpanded(group));
+        for (int sub = 0; sub < model()->rowCount(group); ++sub)
+            EXPECT_TRUE(view->isExpanded(model()->index(sub, 0, group)));
+    }
+    EXPECT_EQ(model()->sourceRow(view->currentIndex()), 3);
+}
+
 TEST_F(DataGridTest, IncrementalSearchMovesToTheFirstMatchInTheFocusedColumn)
 {
     view->setIncrementalSearch(true);
@@ -448,6 +465,23 @@ TEST_F(DataGridTest, CheckBoxColumnWritesItsCheckedAndUncheckedValues)
     EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("N"));
     grid->navigator()->press(GridNavigator::Button::Post);
     EXPECT_EQ(f.scalar("SELECT CAR01_AKTIV FROM CAR01_FIRMALAR WHERE CAR01_KEY = 1").toString(), QStringLiteral("N"));
+}
+
+TEST_F(DataGridTest, AReadOnlyViewTakesNoValueFromClicksOrKeys)
+{
+    view->setReadOnly(true);
+    view->column(QStringLiteral("CAR01_AKTIV"))->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));
+    const QModelIndex box = cell(0, "CAR01_AKTIV");
+    view->setFocus();
+    view->setCurrentIndex(box);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
+    QTest::keyClick(view, Qt::Key_Space);
+    view->setCurrentIndex(cell(0, "CAR01_NAME"));
+    QTest::keyClicks(view, QStringLiteral("Zeta"));
+    QTest::keyClick(view, Qt::Key_F2);
+    EXPECT_EQ(f.query().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("Y"));
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_NAME")).toString(), QStringLiteral("Alfa Trans"));
 }
 
 TEST_F(DataGridTest, CellButtonsReachTheWindowByMouseAndKey)
@@ -672,6 +706,23 @@ TEST_F(CardViewTest, TypingEditsOnlyInEditStateAndF4PressesTheRowsButton)
     EXPECT_EQ(f.query().value(QStringLiteral("CAR01_KOD")).toString(), QStringLiteral("K9"));
     f.query().post();
     EXPECT_EQ(f.scalar("SELECT CAR01_KOD FROM CAR01_FIRMALAR WHERE CAR01_KEY = 2").toString(), QStringLiteral("K9"));
+}
+
+TEST_F(CardViewTest, AReadOnlyCardTakesNoCheckBoxClick)
+{
+    GridColumn *aktiv = card->row(QStringLiteral("CAR01_AKTIV"));
+    aktiv->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));
+    grid->setAutoEdit(true);
+    card->setReadOnly(true);
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().state(), db::DataSet::State::Browse);
+    f.query().edit();
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("Y"));
+
+    card->setReadOnly(false);
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, aktiv).center());
+    EXPECT_EQ(f.query().value(QStringLiteral("CAR01_AKTIV")).toString(), QStringLiteral("N"));
 }
 
 TEST_F(CardViewTest, AStationThatIsNotThereShowsTheEmptyText)

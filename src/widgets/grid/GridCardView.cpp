@@ -58,6 +58,12 @@ GridCardView::GridCardView(GridModel *model, QWidget *parent)
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &GridCardView::closeEditor);
 }
 
+void GridCardView::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    m_model->setReadOnly(on);
+}
+
 db::DataSet *GridCardView::dataSet() const
 {
     return m_model->dataSet();

@@ -41,7 +41,7 @@ public:
 
     void setCardWidth(int width);
     void setCaptionWidth(int width);
-    void setReadOnly(bool on) { m_readOnly = on; }
+    void setReadOnly(bool on);
     void setEnterMovesToNextRow(bool on) { m_enterNext = on; }
     void setEmptyText(const QString &text);
     QString emptyText() const;

@@ -55,6 +55,7 @@ void GridModel::setDataSet(db::DataSet *dataSet)
     if (dataSet) {
         m_source = new db::DataSetModel(*dataSet, this);
         m_source->setAutoEdit(m_autoEdit);
+        m_source->setReadOnly(m_readOnly);
         connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
             build();
@@ -102,6 +103,13 @@ void GridModel::setAutoEdit(bool on)
     m_autoEdit = on;
     if (m_source)
         m_source->setAutoEdit(on);
+}
+
+void GridModel::setReadOnly(bool on)
+{
+    m_readOnly = on;
+    if (m_source)
+        m_source->setReadOnly(on);
 }
 
 void GridModel::setColumns(const QList<GridColumn *> &columns)
@@ -201,11 +209,16 @@ void GridModel::build()
 
     std::vector<int> rows;
     rows.reserve(size_t(count));
-    const core::filter::FilterMatcher matcher(m_filter, [ds](const QString &name) { return ds->fieldIndex(name); });
-    const int editing = ds->isEditing() ? ds->recNo() : -1;
-    for (int r = 0; r < count; ++r) {
-        if (r == m_pinnedRow || r == editing || matcher.matches([ds, r](int f) { return ds->valueAt(r, f); }))
+    if (m_filter.isEmpty()) {
+        for (int r = 0; r < count; ++r)
             rows.push_back(r);
+    } else {
+        const core::filter::FilterMatcher matcher(m_filter, [ds](const QString &name) { return ds->fieldIndex(name); });
+        const int editing = ds->isEditing() ? ds->recNo() : -1;
+        for (int r = 0; r < count; ++r) {
+            if (r == m_pinnedRow || r == editing || matcher.matches([ds, r](int f) { return ds->valueAt(r, f); }))
+                rows.push_back(r);
+        }
     }
     m_pinnedRow = -1;
 
@@ -260,9 +273,10 @@ void GridModel::buildGroups(int nodeIndex, std::vector<int> rows, int level)
     std::vector<QVariant> values;
     for (int r : rows) {
         const QVariant v = ds->valueAt(r, field);
-        auto it = bucketOf.find(groupKey(v));
+        const QString key = groupKey(v);
+        auto it = bucketOf.find(key);
         if (it == bucketOf.end()) {
-            it = bucketOf.insert(groupKey(v), int(buckets.size()));
+            it = bucketOf.insert(key, int(buckets.size()));
             buckets.emplace_back();
             values.push_back(v);
         }

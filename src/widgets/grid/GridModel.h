@@ -33,6 +33,7 @@ public:
     db::DataSetModel *sourceModel() const { return m_source; }
     void setAutoEdit(bool on);
     bool autoEdit() const { return m_autoEdit; }
+    void setReadOnly(bool on);
 
     void setColumns(const QList<GridColumn *> &columns);
     const QList<GridColumn *> &columns() const { return m_columns; }
@@ -104,6 +105,7 @@ private:
 
     db::DataSetModel *m_source = nullptr;
     bool m_autoEdit = true;
+    bool m_readOnly = false;
     QList<GridColumn *> m_columns;
     std::vector<int> m_fields;
     QList<int> m_grouping;

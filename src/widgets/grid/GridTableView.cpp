@@ -133,7 +133,10 @@ void GridTableView::applyAllColumns()
 void GridTableView::afterReset()
 {
     setRootIsDecorated(!m_model->grouping().isEmpty());
-    if (!m_model->grouping().isEmpty() && m_expandGroups)
+    // Expanding lays out every row, so a hidden view does it when it shows.
+    const bool expand = !m_model->grouping().isEmpty() && m_expandGroups;
+    m_expandOnShow = expand && !isVisible();
+    if (expand && !m_expandOnShow)
         expandAll();
     static const char *const kConnected = "velmorConnectedDataSet";
     db::DataSet *ds = dataSet();
@@ -147,6 +150,17 @@ void GridTableView::afterReset()
         filtered.insert(m_model->columns().indexOf(it.key()));
     m_header->setFilteredColumns(filtered);
     followDataSet();
+}
+
+void GridTableView::showEvent(QShowEvent *event)
+{
+    if (m_expandOnShow) {
+        m_expandOnShow = false;
+        expandAll();
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    }
+    QTreeView::showEvent(event);
 }
 
 void GridTableView::followDataSet()
@@ -299,6 +313,7 @@ std::vector<int> GridTableView::selectedSourceRows() const
 void GridTableView::setReadOnly(bool on)
 {
     m_readOnly = on;
+    m_model->setReadOnly(on);
     updateEditTriggers();
 }
 

@@ -138,6 +138,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyboardSearch(const QString &search) override;
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -172,6 +173,7 @@ private:
     bool m_groupFooters = false;
     bool m_quickCustomization = false;
     bool m_following = false;
+    bool m_expandOnShow = false;
     QString m_emptyText;
     QString m_searchText;
     QElapsedTimer m_searchTimer;
