@@ -2,6 +2,7 @@
 
 #include "app/ProgramEnd.h"
 #include "app/TDModule.h"
+#include "core/params/ConnectionParams.h"
 #include "core/params/ParamsFile.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridCardView.h"
@@ -34,7 +35,10 @@ TServerForm::TServerForm(TDModule &module, QWidget *parent) : QDialog(parent), m
     path->setButtons({GridColumn::Button{}});
     GridColumn *server = card->addRow(QStringLiteral("ServerName"), QStringLiteral("Server Name"));
     server->setEditorKind(GridColumn::EditorKind::ComboBox);
-    server->setItems({QStringLiteral("localhost"), kEmbeddedServer}, true);
+    const QString embedded = QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText);
+    server->setItems({QStringLiteral("localhost"), embedded}, true);
+    // The embedded engine is reached with no server name at all.
+    server->setEmptyText(embedded);
     GridColumn *event = card->addRow(QStringLiteral("UseEvent"), QStringLiteral("Event"));
     event->setEditorKind(GridColumn::EditorKind::CheckBox);
     event->setCheckValues(QStringLiteral("E"), QStringLiteral("H"));
@@ -67,12 +71,6 @@ TServerForm::TServerForm(TDModule &module, QWidget *parent) : QDialog(parent), m
     layout->addWidget(MSGMemo, 1);
     layout->addLayout(buttons);
 
-    connect(&module.ParamMemData, &db::DataSet::dataChanged, this, [this](const QString &field) {
-        // The embedded choice is stored as no server name at all.
-        db::Field name = m_module.ParamMemDataServerName();
-        if (field == name.name() && name.asString() == kEmbeddedServer)
-            name.clear();
-    });
     connect(ParamcxGrid, &widgets::DataGrid::buttonClicked, this, &TServerForm::ParamcxGridButtonClick);
     connect(cxButton1, &QPushButton::clicked, this, &TServerForm::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &QDialog::reject);

@@ -20,9 +20,6 @@ class TServerForm : public QDialog
 {
     Q_OBJECT
 public:
-    // How the server list offers the empty server name, which selects the embedded engine.
-    static inline const QString kEmbeddedServer = QStringLiteral("(embedded)");
-
     explicit TServerForm(TDModule &module, QWidget *parent = nullptr);
 
     widgets::DataGrid *ParamcxGrid;

@@ -1,5 +1,6 @@
 #include "maintenance/TBackupForm.h"
 
+#include "core/params/ConnectionParams.h"
 #include "core/params/ServerPassword.h"
 #include "db/BackupService.h"
 #include "db/DataSet.h"
@@ -31,7 +32,9 @@ TBackupForm::TBackupForm(db::DataSet &params, db::Database &database, QWidget *p
     widgets::GridCardView *card = ParamcxGrid->cardView();
     card->setObjectName(QStringLiteral("ParamcxGridCardView"));
     card->addRow(QStringLiteral("ServerPath"), QStringLiteral("Server Path"))->setReadOnly(true);
-    card->addRow(QStringLiteral("ServerName"), QStringLiteral("Server Name"))->setReadOnly(true);
+    widgets::GridColumn *server = card->addRow(QStringLiteral("ServerName"), QStringLiteral("Server Name"));
+    server->setReadOnly(true);
+    server->setEmptyText(QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText));
     card->setReadOnly(true);
     card->setCaptionWidth(120);
     card->setCardWidth(500);

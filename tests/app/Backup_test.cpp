@@ -1,6 +1,7 @@
 #include "ModalDriver.h"
 #include "TestDatabase.h"
 
+#include "core/params/ConnectionParams.h"
 #include "core/params/ServerPassword.h"
 #include "db/DataSet.h"
 #include "db/Database.h"
@@ -75,7 +76,8 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
         ASSERT_TRUE(form.BackupcxButton->isEnabled());
         widgets::GridCardView *card = form.ParamcxGrid->cardView();
         EXPECT_EQ(cellText(card, QStringLiteral("ServerPath")), database->path());
-        EXPECT_EQ(cellText(card, QStringLiteral("ServerName")), throughServer ? QStringLiteral("localhost") : QString());
+        EXPECT_EQ(cellText(card, QStringLiteral("ServerName")),
+                  throughServer ? QStringLiteral("localhost") : QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText));
         // Read-only: typing into the card changes nothing.
         QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, card->row(QStringLiteral("ServerPath"))).center());
         QTest::keyClicks(card, QStringLiteral("x"));

@@ -35,6 +35,8 @@ widgets::GridCardView *cardOf(QWidget *window)
     return window->findChild<widgets::GridCardView *>(QStringLiteral("ParamcxGridCardView"));
 }
 
+const QString kEmbedded = QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText);
+
 QString cellText(widgets::GridCardView *card, const QString &field)
 {
     const widgets::GridModel *model = card->gridModel();
@@ -119,7 +121,7 @@ TEST_F(StartUpTest, WithoutAFileTheOperatorIsWarnedAndUpdateWritesTheFileTheNext
     SettingsSeen settings;
     first.driver.expect({expectWarning(warning), inSettings(settings, [&](QWidget *window) {
                              typeIntoCell(cardOf(window), QStringLiteral("ServerPath"), database->path());
-                             typeIntoCell(cardOf(window), QStringLiteral("ServerName"), app::TServerForm::kEmbeddedServer);
+                             typeIntoCell(cardOf(window), QStringLiteral("ServerName"), kEmbedded);
                              press(window, "cxButton1");
                          })});
     first.create();
@@ -210,7 +212,7 @@ TEST_F(StartUpTest, SettingsFromTheMenuOfAConnectedProgramEndItOnCancel)
     EXPECT_TRUE(settings.memo.isEmpty());
     EXPECT_TRUE(settings.cancelEnabled);
     EXPECT_FALSE(settings.endEnabled);
-    EXPECT_EQ(settings.serverName, QString()) << "embedded";
+    EXPECT_EQ(settings.serverName, kEmbedded);
     EXPECT_TRUE(app::ProgramEnd::requested());
     EXPECT_EQ(fileBytes(program.paramsFile()), before);
 }
@@ -264,7 +266,7 @@ TEST_F(StartUpTest, PathButtonPicksTheDatabaseFileInAFileChooser)
                            ModalDriver::click(QStringLiteral("cxButton1"))});
     program.create();
     EXPECT_TRUE(program.driver.done()) << program.driver.titles().join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(settings.serverName, QString()) << "embedded";
+    EXPECT_EQ(settings.serverName, kEmbedded);
     EXPECT_EQ(filter, QStringLiteral("DataBase Files (*.GDB)|All files (*)"));
     const auto written = core::params::ParamsFile::load(program.paramsFile());
     ASSERT_TRUE(written.has_value());

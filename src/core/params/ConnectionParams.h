@@ -14,6 +14,9 @@ struct ConnectionParams {
     static constexpr int kPasswordWidth = 20;
     static constexpr int kUseEventWidth = 1;
 
+    // How windows name the empty server name, which selects the embedded engine.
+    static constexpr const char *kEmbeddedServerText = "(embedded)";
+
     // Where the built-in record expects the database on its server.
     static constexpr const char *kDefaultServerPath = "/var/lib/velmor/velmor.fdb";
 

@@ -72,6 +72,12 @@ void GridColumn::setItems(const QStringList &items, bool typingAllowed)
     emit changed();
 }
 
+void GridColumn::setEmptyText(const QString &text)
+{
+    m_emptyText = text;
+    emit changed();
+}
+
 void GridColumn::setImageItems(const QList<ImageItem> &items)
 {
     m_imageItems = items;
@@ -95,8 +101,8 @@ void GridColumn::setSummary(SummaryKind kind)
 
 QString GridColumn::displayText(const QVariant &value) const
 {
-    if (!value.isValid() || value.isNull())
-        return {};
+    if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+        return m_emptyText;
     switch (m_editorKind) {
     case EditorKind::CheckBox:
         return {};

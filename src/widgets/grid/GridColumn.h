@@ -59,6 +59,9 @@ public:
     QStringList items() const { return m_items; }
     bool itemsEditable() const { return m_itemsEditable; }
     void setItems(const QStringList &items, bool typingAllowed);
+    // The text an empty value shows as; a drop-down offering it stores no value for it.
+    QString emptyText() const { return m_emptyText; }
+    void setEmptyText(const QString &text);
 
     QList<ImageItem> imageItems() const { return m_imageItems; }
     void setImageItems(const QList<ImageItem> &items);
@@ -94,6 +97,7 @@ private:
     QVariant m_unchecked = false;
     QStringList m_items;
     bool m_itemsEditable = true;
+    QString m_emptyText;
     QList<ImageItem> m_imageItems;
     QList<Button> m_buttons;
     int m_buttonKey = Qt::Key_F4;

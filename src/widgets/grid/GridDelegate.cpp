@@ -132,7 +132,8 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         buttons->lineEdit()->setText(value.toString());
     else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const int at = combo->findData(value);
-        const int byText = combo->findText(value.toString());
+        const bool empty = !value.isValid() || value.toString().isEmpty();
+        const int byText = combo->findText(empty ? columnOf(index)->emptyText() : value.toString());
         if (at >= 0 && columnOf(index)->editorKind() == Kind::ImageCombo)
             combo->setCurrentIndex(at);
         else if (byText >= 0)
@@ -154,8 +155,13 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         value = dateTime->value();
     else if (auto *buttons = qobject_cast<ButtonEdit *>(editor))
         value = buttons->lineEdit()->text();
-    else if (auto *combo = qobject_cast<QComboBox *>(editor))
-        value = columnOf(index)->editorKind() == Kind::ImageCombo ? combo->currentData() : QVariant(combo->currentText());
+    else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        const GridColumn *column = columnOf(index);
+        if (column->editorKind() == Kind::ImageCombo)
+            value = combo->currentData();
+        else if (column->emptyText().isEmpty() || combo->currentText() != column->emptyText())
+            value = combo->currentText();
+    }
     else if (auto *line = qobject_cast<QLineEdit *>(editor))
         value = line->text();
     else
