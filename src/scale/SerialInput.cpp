@@ -2,6 +2,7 @@
 
 #include "core/scale/CharCodesToText.h"
 #include "core/scale/ConversionError.h"
+#include "scale/IndicatorLine.h"
 
 namespace scale {
 
@@ -32,13 +33,7 @@ void SerialInput::setMarkers(const QString &beginPacket, const QString &endPacke
 
 bool SerialInput::open(const QString &device, int baudRate)
 {
-    m_port.setPortName(device);
-    m_port.setBaudRate(baudRate);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_port.open(QIODevice::ReadWrite))
+    if (!openIndicatorLine(m_port, device, baudRate))
         return false;
     // Pseudo-terminals and some adapters have no modem lines; that is no reason to refuse.
     m_port.setDataTerminalReady(false);

@@ -1,4 +1,5 @@
 #include "CompanyFixture.h"
+#include "TableGridFixture.h"
 
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/FilterBox.h"
@@ -36,45 +37,8 @@ using widgetstest::whenModalShows;
 
 namespace {
 
-class DataGridTest : public ::testing::Test
+class DataGridTest : public widgetstest::TableGridFixture
 {
-protected:
-    void SetUp() override
-    {
-        TurkceGrid();
-        grid = std::make_unique<DataGrid>(DataGrid::ViewKind::Table);
-        grid->setDataSet(&f.query());
-        view = grid->tableView();
-        for (const char *field : {"CAR01_KEY", "CAR01_KOD", "CAR01_NAME", "CAR01_AKTIV", "CAR01_VALUE1"})
-            view->addColumn(QString::fromLatin1(field));
-        f.query().open();
-        grid->resize(800, 400);
-        grid->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        GridTexts::reset();
-    }
-
-    GridModel *model() { return grid->gridModel(); }
-    QModelIndex cell(int sourceRow, const char *field)
-    {
-        return model()->indexOfSourceRow(sourceRow, model()->columnOfField(QString::fromLatin1(field)));
-    }
-    QStringList shownColumn(const char *field)
-    {
-        QStringList values;
-        const int c = model()->columnOfField(QString::fromLatin1(field));
-        for (int row : model()->sourceRowsInOrder())
-            values << model()->data(model()->indexOfSourceRow(row, c)).toString();
-        return values;
-    }
-
-    CompanyFixture f;
-    std::unique_ptr<DataGrid> grid;
-    GridTableView *view = nullptr;
 };
 
 TEST_F(DataGridTest, EmptyViewShowsTheLocalisedTextOrTheGridsOwn)

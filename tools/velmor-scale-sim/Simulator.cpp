@@ -1,5 +1,7 @@
 #include "Simulator.h"
 
+#include "scale/IndicatorLine.h"
+
 namespace sim {
 
 namespace {
@@ -33,13 +35,7 @@ Simulator::Simulator(const IndicatorFormat &format, const TruckProfile &profile,
 
 bool Simulator::openSerial(const QString &device, int baudRate, QString &error)
 {
-    m_serial.setPortName(device);
-    m_serial.setBaudRate(baudRate);
-    m_serial.setDataBits(QSerialPort::Data8);
-    m_serial.setParity(QSerialPort::NoParity);
-    m_serial.setStopBits(QSerialPort::OneStop);
-    m_serial.setFlowControl(QSerialPort::NoFlowControl);
-    if (!m_serial.open(QIODevice::ReadWrite)) {
+    if (!scale::openIndicatorLine(m_serial, device, baudRate)) {
         error = m_serial.errorString();
         return false;
     }
