@@ -1,6 +1,5 @@
 #include "widgets/grid/GridHeader.h"
 
-#include "db/DataSet.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
 
@@ -202,12 +201,7 @@ QToolButton *GridHeader::filterOperatorButton(int logicalIndex)
 
 bool GridHeader::isDateColumn(int logicalIndex) const
 {
-    db::DataSet *ds = m_gridModel ? m_gridModel->dataSet() : nullptr;
-    GridColumn *column = m_gridModel ? m_gridModel->column(logicalIndex) : nullptr;
-    const int field = ds && column ? ds->fieldIndex(column->fieldName()) : -1;
-    if (field < 0)
-        return false;
-    const db::ColumnType type = ds->fieldColumn(field).type;
+    const auto type = m_gridModel ? m_gridModel->fieldType(logicalIndex) : std::nullopt;
     return type == db::ColumnType::Date || type == db::ColumnType::Timestamp;
 }
 

@@ -145,6 +145,15 @@ int GridModel::fieldOf(int column) const
     return column >= 0 && size_t(column) < m_fields.size() ? m_fields[size_t(column)] : -1;
 }
 
+std::optional<db::ColumnType> GridModel::fieldType(int column) const
+{
+    const int field = fieldOf(column);
+    const db::DataSet *ds = dataSet();
+    if (field < 0 || !ds)
+        return std::nullopt;
+    return ds->fieldColumn(field).type;
+}
+
 void GridModel::setGrouping(const QList<int> &columns)
 {
     m_grouping = columns;

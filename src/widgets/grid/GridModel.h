@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/filter/FilterCriteria.h"
+#include "db/Column.h"
 #include "widgets/grid/GridColumn.h"
 
 #include <QAbstractItemModel>
 #include <QList>
 
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -41,6 +43,8 @@ public:
     int columnOfField(const QString &field) const;
     // The data set's field index of a column, -1 when the data set has no such field.
     int fieldOf(int column) const;
+    // The type of a column's field, none when the data set has no such field.
+    std::optional<db::ColumnType> fieldType(int column) const;
 
     void setGrouping(const QList<int> &columns);
     QList<int> grouping() const { return m_grouping; }

@@ -492,11 +492,10 @@ std::optional<FilterNode> GridTableView::filterRowCondition(GridColumn *column) 
 QVariant GridTableView::typedValue(GridColumn *column, const QString &text) const
 {
     // Compared as the field's own type, so "5" is a number and "01.02.2026" a date.
-    const db::DataSet *ds = dataSet();
-    const int field = ds ? ds->fieldIndex(column->fieldName()) : -1;
-    if (field < 0)
+    const auto type = m_model->fieldType(int(m_model->columns().indexOf(column)));
+    if (!type)
         return text;
-    switch (ds->fieldColumn(field).type) {
+    switch (*type) {
     case db::ColumnType::SmallInt: case db::ColumnType::Integer: case db::ColumnType::BigInt:
     case db::ColumnType::Numeric: case db::ColumnType::Float: case db::ColumnType::Double: {
         bool ok = false;
