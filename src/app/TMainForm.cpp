@@ -1,7 +1,7 @@
 #include "app/TMainForm.h"
 
-#include "app/MenuTable.h"
 #include "app/LockKeys.h"
+#include "app/MenuTable.h"
 #include "app/ProgramEnd.h"
 #include "app/TDModule.h"
 #include "db/DataSet.h"
@@ -55,12 +55,12 @@ const char *const kGrantedHead = " SELECT \n"
                                  "LEFT OUTER JOIN SYS03_MENUERISIM ON (SYS02_MENULER.SYS02_KEY = SYS03_MENUERISIM.SYS02_KEY)\n"
                                  "LEFT OUTER JOIN SYS01_USERS ON (SYS02_MENULER.SYS01_KEY = SYS01_USERS.SYS01_KEY)\n";
 
+const char *const kGrantedOrder = "ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK";
+
 bool isLockKey(int key)
 {
     return key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock;
 }
-
-const char *const kGrantedOrder = "ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK";
 
 } // namespace
 

@@ -508,7 +508,8 @@ void DataSet::post()
     const bool inserting = m_state == State::Insert;
     if (inserting)
         takeGenerators(GeneratorTiming::OnPost);
-    if (m_cachedUpdates && !isMemory()) {
+    // A memory data set holds the row itself; there is nothing to write.
+    if (!isMemory() && m_cachedUpdates) {
         m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
     } else if (!isMemory()) {
         if (inserting)
@@ -559,7 +560,7 @@ void DataSet::remove()
     if (m_current < 0)
         throw Error(QStringLiteral("delete"), QStringLiteral("Data set is empty"));
     const QVector<QVariant> values = currentValues();
-    if (m_cachedUpdates && !isMemory())
+    if (!isMemory() && m_cachedUpdates)
         m_pending.push_back({PendingChange::Delete, values, values});
     else if (!isMemory())
         run(m_delete, m_deleteSql, "delete", values, values);
