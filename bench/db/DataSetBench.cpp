@@ -85,21 +85,26 @@ qint64 plainFetch(db::Transaction &tr, qint64 *rawBytes)
 void fillRecords(db::Transaction &tr, int rows)
 {
     // Run as written: the block's ":I" are its own variables, not parameters.
-    db::Statement::executeImmediate(tr, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-        "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, CAR02_KEY1, GEN02_KEY, GEN03_KEY, GEN04_KEY, "
-        "GEN05_KEY, MAL01_KEY, SYS01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, MAL02_BRUT_WEIGHT, MAL02_TARA, "
-        "MAL02_BRUT_WEIGHT_DATE, MAL02_BRUT_WEIGHT_TIME, MAL02_TARA_DATE, MAL02_TARA_TIME, MAL02_CR_DATE, "
-        "MAL02_CR_TIME, MAL02_IO, MAL02_ISPRINT, MAL02_NOT, MAL02_TEXT1) VALUES (:I, MOD(:I, 97), MOD(:I, 89), 1, "
-        "MOD(:I, 500), MOD(:I, 80), MOD(:I, 4), MOD(:I, 40), 1, 14000 + MOD(:I, 300), 40000 + MOD(:I, 900), "
-        "40000 + MOD(:I, 900), 14000 + MOD(:I, 300), CURRENT_DATE, CURRENT_TIME, CURRENT_DATE, CURRENT_TIME, "
-        "CURRENT_DATE, CURRENT_TIME, 1, 'E', 'Delivery note ' || :I, 'Lot ' || MOD(:I, 1000)); I = I + 1; END END")
-        .arg(rows));
+    db::Statement::executeImmediate(
+        tr,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, CAR02_KEY1, GEN02_KEY, GEN03_KEY, GEN04_KEY, "
+            "GEN05_KEY, MAL01_KEY, SYS01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, MAL02_BRUT_WEIGHT, MAL02_TARA, "
+            "MAL02_BRUT_WEIGHT_DATE, MAL02_BRUT_WEIGHT_TIME, MAL02_TARA_DATE, MAL02_TARA_TIME, MAL02_CR_DATE, "
+            "MAL02_CR_TIME, MAL02_IO, MAL02_ISPRINT, MAL02_NOT, MAL02_TEXT1) VALUES (:I, MOD(:I, 97), MOD(:I, 89), 1, "
+            "MOD(:I, 500), MOD(:I, 80), MOD(:I, 4), MOD(:I, 40), 1, 14000 + MOD(:I, 300), 40000 + MOD(:I, 900), "
+            "40000 + MOD(:I, 900), 14000 + MOD(:I, 300), CURRENT_DATE, CURRENT_TIME, CURRENT_DATE, CURRENT_TIME, "
+            "CURRENT_DATE, CURRENT_TIME, 1, 'E', 'Delivery note ' || :I, 'Lot ' || MOD(:I, 1000)); I = I + 1; END END")
+            .arg(rows));
     db::Statement::executeImmediate(tr, QStringLiteral("SET GENERATOR MAL02_KEY TO %1").arg(rows));
     tr.commit();
 }
 
-double seconds(QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e9; }
+double seconds(QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
 
 const char *const kInsert =
     "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, GEN02_KEY, GEN03_KEY, MAL01_KEY, SYS01_KEY, MAL02_WEIGHING1, "
@@ -152,10 +157,12 @@ double bareInserts(db::Transaction &tr, int count, int firstKey)
 double dataSetInserts(db::Transaction &tr, int count)
 {
     db::DataSet ds(tr);
-    ds.setSelectSql(QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_CR_DATE = CURRENT_DATE AND MAL02_IO = 0"));
+    ds.setSelectSql(
+        QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_CR_DATE = CURRENT_DATE AND MAL02_IO = 0"));
     ds.setInsertSql(QString::fromLatin1(kInsert));
     ds.setRefreshSql(QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_KEY = :MAL02_KEY"));
-    ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"), db::DataSet::GeneratorTiming::OnNewRecord);
+    ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
+                    db::DataSet::GeneratorTiming::OnNewRecord);
     ds.open();
     QElapsedTimer t;
     t.start();
@@ -233,15 +240,16 @@ int main(int argc, char *argv[])
     const double rawPerRow = double(rawBytes) / double(plainRows);
     // Packed row bytes plus the row's pointer.
     const double heldPerRow = double(rowBytes) / double(dataSetRows) + double(sizeof(void *));
-    std::printf("  memory per row: raw column data %.1f B, data set %.1f B   ratio %.2f (goal <= 2.00)\n",
-                rawPerRow, heldPerRow, heldPerRow / rawPerRow);
+    std::printf("  memory per row: raw column data %.1f B, data set %.1f B   ratio %.2f (goal <= 2.00)\n", rawPerRow,
+                heldPerRow, heldPerRow / rawPerRow);
 
     double bare = 1e300, viaDataSet = 1e300;
     for (int round = 0; round < kRounds; ++round) {
         bare = std::min(bare, bareInserts(tr, inserts, 2000000000 + round * inserts));
         viaDataSet = std::min(viaDataSet, dataSetInserts(tr, inserts));
     }
-    std::printf("\ninsert one weighing record + commit-retaining, %d times (best of %d rounds each)\n", inserts, kRounds);
+    std::printf("\ninsert one weighing record + commit-retaining, %d times (best of %d rounds each)\n", inserts,
+                kRounds);
     std::printf("  bare client API             : %8.3f s  (%.1f us each)\n", bare, bare / inserts * 1e6);
     std::printf("  data set (generator, insert, refresh): %8.3f s  (%.1f us each)   ratio %.2f (goal <= 1.50)\n",
                 viaDataSet, viaDataSet / inserts * 1e6, viaDataSet / bare);

@@ -43,8 +43,10 @@ ReportTemplate listTemplate()
     header.kind = Band::Kind::PageHeader;
     header.name = QStringLiteral("Header");
     header.heightMm = 6;
-    header.objects = {text(QStringLiteral("H1"), 0, 30, QStringLiteral("Key")), text(QStringLiteral("H2"), 30, 50, QStringLiteral("Plate")),
-                      text(QStringLiteral("H3"), 80, 60, QStringLiteral("Material")), text(QStringLiteral("H4"), 140, 40, QStringLiteral("Net"))};
+    header.objects = {text(QStringLiteral("H1"), 0, 30, QStringLiteral("Key")),
+                      text(QStringLiteral("H2"), 30, 50, QStringLiteral("Plate")),
+                      text(QStringLiteral("H3"), 80, 60, QStringLiteral("Material")),
+                      text(QStringLiteral("H4"), 140, 40, QStringLiteral("Net"))};
     Band data;
     data.kind = Band::Kind::MasterData;
     data.name = QStringLiteral("Data");
@@ -67,8 +69,10 @@ MemoryDataSource rows()
 {
     QList<QVariantList> data;
     for (int i = 0; i < kRows; ++i)
-        data.append({i + 1, QStringLiteral("34 TR %1").arg(1000 + i), QStringLiteral("Sand %1").arg(i % 7), 10000 + 37 * i});
-    return MemoryDataSource({QStringLiteral("KEY"), QStringLiteral("PLATE"), QStringLiteral("MATERIAL"), QStringLiteral("NET")}, data);
+        data.append(
+            {i + 1, QStringLiteral("34 TR %1").arg(1000 + i), QStringLiteral("Sand %1").arg(i % 7), 10000 + 37 * i});
+    return MemoryDataSource(
+        {QStringLiteral("KEY"), QStringLiteral("PLATE"), QStringLiteral("MATERIAL"), QStringLiteral("NET")}, data);
 }
 
 double engineRun(const ReportTemplate &tmpl, const QString &path)
@@ -136,7 +140,8 @@ int main(int argc, char **argv)
     }
     const double e = median(engine);
     const double d = median(direct);
-    std::printf("%d rows, %lld pages, median of %d runs\n", kRows, static_cast<long long>(prepared.pages.size()), kRepeats);
+    std::printf("%d rows, %lld pages, median of %d runs\n", kRows, static_cast<long long>(prepared.pages.size()),
+                kRepeats);
     std::printf("engine (prepare + paint to PDF): %8.1f ms\n", e);
     std::printf("direct QPainter on QPdfWriter:   %8.1f ms\n", d);
     std::printf("ratio engine/direct:             %8.2f (goal: at most 2.00)\n", e / d);

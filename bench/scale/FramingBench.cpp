@@ -90,12 +90,13 @@ int main(int argc, char **argv)
         qsizetype good = 0;
         const auto frameAndCut = [&](QByteArrayView slice) {
             for (qsizetype pos = 0; pos < slice.size(); pos += kReadSize) {
-                framer.append(slice.sliced(pos, std::min(kReadSize, slice.size() - pos)), [&](QLatin1StringView packet) {
-                    ++packets;
-                    // The cut lands in the display's text buffer.
-                    if (cutter.cut(packet, style.copyFrom, style.copyLength, weight))
-                        ++good;
-                });
+                framer.append(slice.sliced(pos, std::min(kReadSize, slice.size() - pos)),
+                              [&](QLatin1StringView packet) {
+                                  ++packets;
+                                  // The cut lands in the display's text buffer.
+                                  if (cutter.cut(packet, style.copyFrom, style.copyLength, weight))
+                                      ++good;
+                              });
             }
         };
 
@@ -129,8 +130,9 @@ int main(int argc, char **argv)
         std::printf("%-18s %12.0f %12.0f %9.2fx %14lld\n", style.name, megabytes / baseline, megabytes / framed,
                     framed / baseline, qlonglong(good));
     }
-    std::printf("ratio = framing and cutting time / memchr scan time over the same %lld MiB (best of %d per MiB); goal: "
-                "at most 2x\n",
-                qlonglong(streamMiB), rounds);
+    std::printf(
+        "ratio = framing and cutting time / memchr scan time over the same %lld MiB (best of %d per MiB); goal: "
+        "at most 2x\n",
+        qlonglong(streamMiB), rounds);
     return 0;
 }

@@ -122,9 +122,8 @@ Figures measureBareSocket()
     server.listen(QHostAddress::LocalHost);
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, [&run, socket] {
-            takeBlock(run, QString::fromUtf8(socket->readAll()));
-        });
+        QObject::connect(socket, &QTcpSocket::readyRead,
+                         [&run, socket] { takeBlock(run, QString::fromUtf8(socket->readAll())); });
     });
     std::thread client(sendBlocks, server.serverPort(), std::ref(run), std::ref(done));
     waitUntil(done);
@@ -175,8 +174,9 @@ int main(int argc, char **argv)
         if (round == 0 || l.p99 < link.p99)
             link = l;
     }
-    std::printf("better round of each: ratio link/baseline p50 %.2fx, p99 %.2fx; link p99 %.3f ms, goal under 2 ms: %s\n",
-                link.p50 / bare.p50, link.p99 / bare.p99, link.p99, link.p99 < 2.0 ? "met" : "NOT met");
+    std::printf(
+        "better round of each: ratio link/baseline p50 %.2fx, p99 %.2fx; link p99 %.3f ms, goal under 2 ms: %s\n",
+        link.p50 / bare.p50, link.p99 / bare.p99, link.p99, link.p99 < 2.0 ? "met" : "NOT met");
     std::printf("merged = blocks that arrived together with an earlier one, so only the first was cut\n");
     return 0;
 }

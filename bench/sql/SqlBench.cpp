@@ -127,9 +127,8 @@ int main()
     joined.setSQLText(TgaBasicSQLParser::splitLines(report));
     const QString reportText = joined.text();
     const QString condition = QStringLiteral("M.MAL02_IO = 'I' AND M.GEN05_KEY = 3");
-    const auto [plain, edit] = nanosPerCall(
-        [&] { return tokenize(tokenizer, reportText); },
-        [&] { return std::size_t(SetWhereInSQL(report, condition, true).size()); });
+    const auto [plain, edit] = nanosPerCall([&] { return tokenize(tokenizer, reportText); },
+                                            [&] { return std::size_t(SetWhereInSQL(report, condition, true).size()); });
     std::printf("report statement: %lld characters\n", static_cast<long long>(reportText.size()));
     std::printf("  tokenize                  %10.0f ns\n", plain);
     std::printf("  SetWhereInSQL (merge)     %10.0f ns per statement\n", edit);

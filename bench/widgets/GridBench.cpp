@@ -34,17 +34,25 @@ const QString kSelect = QStringLiteral("SELECT * FROM MAL02_IO_RECORDS ORDER BY 
 void fillRecords(db::Transaction &tr, int rows)
 {
     // Run as written: the block's ":I" are its own variables, not parameters.
-    db::Statement::executeImmediate(tr, QStringLiteral(
-        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
-        "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, GEN02_KEY, GEN03_KEY, GEN04_KEY, GEN05_KEY, MAL01_KEY, "
-        "SYS01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_CR_DATE, MAL02_CR_TIME, "
-        "MAL02_IO, MAL02_ISPRINT, MAL02_NOT) VALUES (:I + 1, MOD(:I, 97), 1, MOD(:I, 500), MOD(:I, 80), MOD(:I, 4), "
-        "MOD(:I, 40), 1, 14000 + MOD(:I, 300), 40000 + MOD(:I, 900), 40000 + MOD(:I, 900), 14000 + MOD(:I, 300), "
-        "CURRENT_DATE, CURRENT_TIME, 1, 'E', 'Delivery note ' || :I); I = I + 1; END END").arg(rows));
+    db::Statement::executeImmediate(
+        tr,
+        QStringLiteral(
+            "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+            "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, GEN02_KEY, GEN03_KEY, GEN04_KEY, GEN05_KEY, "
+            "MAL01_KEY, "
+            "SYS01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_CR_DATE, MAL02_CR_TIME, "
+            "MAL02_IO, MAL02_ISPRINT, MAL02_NOT) VALUES (:I + 1, MOD(:I, 97), 1, MOD(:I, 500), MOD(:I, 80), MOD(:I, "
+            "4), "
+            "MOD(:I, 40), 1, 14000 + MOD(:I, 300), 40000 + MOD(:I, 900), 40000 + MOD(:I, 900), 14000 + MOD(:I, 300), "
+            "CURRENT_DATE, CURRENT_TIME, 1, 'E', 'Delivery note ' || :I); I = I + 1; END END")
+            .arg(rows));
     tr.commit();
 }
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 double median(std::vector<double> v)
 {
@@ -52,8 +60,9 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-const char *const kColumns[] = {"MAL02_KEY", "GEN03_KEY", "MAL02_WEIGHING1", "MAL02_WEIGHING2", "MAL02_BRUT_WEIGHT",
-                                "MAL02_TARA", "MAL02_CR_DATE", "MAL02_ISPRINT", "MAL02_NOT"};
+const char *const kColumns[] = {"MAL02_KEY",       "GEN03_KEY",         "MAL02_WEIGHING1",
+                                "MAL02_WEIGHING2", "MAL02_BRUT_WEIGHT", "MAL02_TARA",
+                                "MAL02_CR_DATE",   "MAL02_ISPRINT",     "MAL02_NOT"};
 
 double openBareTable(db::Transaction &tr)
 {
@@ -253,7 +262,7 @@ int main(int argc, char *argv[])
     }
     std::printf("group %d rows into %d groups: hash %.1f ms, grid model %.1f ms (ratio %.2f, goal <= 2), "
                 "with the view expanding all groups and painting %.1f ms (ratio %.2f)\n",
-                hundred.recordCount(), groups, median(hash), median(model), median(model) / median(hash),
-                median(view), median(view) / median(hash));
+                hundred.recordCount(), groups, median(hash), median(model), median(model) / median(hash), median(view),
+                median(view) / median(hash));
     return 0;
 }

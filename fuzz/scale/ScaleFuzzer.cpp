@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                               for (const QChar replaced : {QChar(u'.'), QChar(u',')})
                                   check(replaced == cutter.decimalSeparator() || !fromText.contains(replaced));
                           }
-                          check(core::WeightCutter::ignoredText(packet, from, length)
-                                == core::WeightCutter::ignoredText(QStringView(text), from, length));
+                          check(core::WeightCutter::ignoredText(packet, from, length) ==
+                                core::WeightCutter::ignoredText(QStringView(text), from, length));
                       });
         check(framer.bufferedSize() < core::PacketFramer::kBufferLimit);
     }

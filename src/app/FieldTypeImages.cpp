@@ -45,21 +45,23 @@ QList<QIcon> FieldTypeImages::make()
     return {
         tile(QColor(0x2e, 0x7d, 0x32), [](QPainter &p) { text(p, QStringLiteral("Ab")); }),
         tile(QColor(0x15, 0x65, 0xc0), [](QPainter &p) { text(p, QStringLiteral("12")); }),
-        tile(QColor(0xc6, 0x28, 0x28), [](QPainter &p) {
-            // A calendar leaf: frame, binding line, two rows of days.
-            p.drawRect(QRectF(4, 4.5, 10, 9));
-            p.drawLine(QPointF(4, 7.5), QPointF(14, 7.5));
-            for (int y : {9, 11})
-                for (int x : {6, 9, 12})
-                    p.fillRect(QRect(x - 1, y, 2, 1), Qt::white);
-        }),
+        tile(QColor(0xc6, 0x28, 0x28),
+             [](QPainter &p) {
+                 // A calendar leaf: frame, binding line, two rows of days.
+                 p.drawRect(QRectF(4, 4.5, 10, 9));
+                 p.drawLine(QPointF(4, 7.5), QPointF(14, 7.5));
+                 for (int y : {9, 11})
+                     for (int x : {6, 9, 12})
+                         p.fillRect(QRect(x - 1, y, 2, 1), Qt::white);
+             }),
         tile(QColor(0x61, 0x61, 0x61), [](QPainter &p) { text(p, QStringLiteral("…")); }),
-        tile(QColor(0xef, 0x6c, 0x00), [](QPainter &p) {
-            // A clock face at ten past.
-            p.drawEllipse(QPointF(9, 9), 5.5, 5.5);
-            p.drawLine(QPointF(9, 9), QPointF(9, 5.5));
-            p.drawLine(QPointF(9, 9), QPointF(11.5, 10.5));
-        }),
+        tile(QColor(0xef, 0x6c, 0x00),
+             [](QPainter &p) {
+                 // A clock face at ten past.
+                 p.drawEllipse(QPointF(9, 9), 5.5, 5.5);
+                 p.drawLine(QPointF(9, 9), QPointF(9, 5.5));
+                 p.drawLine(QPointF(9, 9), QPointF(11.5, 10.5));
+             }),
     };
 }
 

@@ -13,13 +13,15 @@ namespace {
 
 const MenuEntry kEntries[] = {
     {"1", true, [](TMainForm &form) { form.OpenUserForm(); }},
-    {"2", true, [](TMainForm &form) {
+    {"2", true,
+     [](TMainForm &form) {
          TServerForm window(*form.module(), &form);
          window.exec();
      }},
     {"11", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_ACILKAPAT")); }},
     {"13", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_GUNCEL_UYARI")); }},
-    {"18", true, [](TMainForm &form) {
+    {"18", true,
+     [](TMainForm &form) {
          maintenance::TBackupForm window(form.module()->ParamMemData, form.module()->IBDatabase, &form);
          window.exec();
      }},

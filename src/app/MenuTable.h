@@ -7,7 +7,8 @@ namespace app {
 class TMainForm;
 
 // One line per menu key: what choosing the entry does. Keys without a line open nothing.
-struct MenuEntry {
+struct MenuEntry
+{
     const char *key;
     // Modal windows wait for the operator, so the SQL-wait cursor is not shown over them.
     bool modal;

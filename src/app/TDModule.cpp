@@ -15,7 +15,8 @@ namespace app {
 
 TDModule::TDModule(const QString &paramsFolder, Start start, QObject *parent)
     : QObject(parent)
-    , IBTransaction(IBDatabase, {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
+    , IBTransaction(IBDatabase,
+                    {QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("nowait")})
     , UserIBQuery(IBTransaction)
     , m_paramsFolder(paramsFolder)
 {
@@ -103,8 +104,8 @@ void TDModule::beginOpen()
     loadParams();
     IBDatabase.close();
     const core::params::ConnectionParams record = params();
-    IBDatabase.setParams({QStringLiteral("user_name=") + record.userName,
-                          QStringLiteral("password=") + record.password, QStringLiteral("lc_ctype=UNICODE_FSS")});
+    IBDatabase.setParams({QStringLiteral("user_name=") + record.userName, QStringLiteral("password=") + record.password,
+                          QStringLiteral("lc_ctype=UNICODE_FSS")});
     // No server name: the embedded engine opens the file itself.
     IBDatabase.setDatabaseName(db::Database::connectionString(record.serverName, record.serverPath));
     IBDatabase.close();

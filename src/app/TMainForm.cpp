@@ -44,16 +44,17 @@ const char *const kAllEntries = " SELECT \n"
                                 " FROM \n"
                                 " SYS02_MENULER  ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK ";
 
-const char *const kGrantedHead = " SELECT \n"
-                                 " SYS03_MENUERISIM.SYS03_KEY,\n"
-                                 " SYS02_MENULER.SYS02_ICERIK,\n"
-                                 " SYS02_MENULER.SYS02_KEY,\n"
-                                 " SYS02_MENULER.SYS02_GRUP, \n"
-                                 " SYS02_MENULER.SYS02_ALTGRUP \n"
-                                 " FROM \n"
-                                 " SYS02_MENULER \n"
-                                 "LEFT OUTER JOIN SYS03_MENUERISIM ON (SYS02_MENULER.SYS02_KEY = SYS03_MENUERISIM.SYS02_KEY)\n"
-                                 "LEFT OUTER JOIN SYS01_USERS ON (SYS02_MENULER.SYS01_KEY = SYS01_USERS.SYS01_KEY)\n";
+const char *const kGrantedHead =
+    " SELECT \n"
+    " SYS03_MENUERISIM.SYS03_KEY,\n"
+    " SYS02_MENULER.SYS02_ICERIK,\n"
+    " SYS02_MENULER.SYS02_KEY,\n"
+    " SYS02_MENULER.SYS02_GRUP, \n"
+    " SYS02_MENULER.SYS02_ALTGRUP \n"
+    " FROM \n"
+    " SYS02_MENULER \n"
+    "LEFT OUTER JOIN SYS03_MENUERISIM ON (SYS02_MENULER.SYS02_KEY = SYS03_MENUERISIM.SYS02_KEY)\n"
+    "LEFT OUTER JOIN SYS01_USERS ON (SYS02_MENULER.SYS01_KEY = SYS01_USERS.SYS01_KEY)\n";
 
 const char *const kGrantedOrder = "ORDER BY SYS02_GRUP,SYS02_ALTGRUP,SYS02_ICERIK";
 
@@ -81,8 +82,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     cxMenuGridDBBandedTableView->setGroupingAllowed(false);
     cxMenuGridDBBandedTableView->header()->hide();
     cxMenuGrid->setFilterBoxVisible(false);
-    cxMenuGrid->navigator()->setVisibleButtons({widgets::GridNavigator::Button::First, widgets::GridNavigator::Button::Prior,
-                                                widgets::GridNavigator::Button::Next, widgets::GridNavigator::Button::Last});
+    cxMenuGrid->navigator()->setVisibleButtons(
+        {widgets::GridNavigator::Button::First, widgets::GridNavigator::Button::Prior,
+         widgets::GridNavigator::Button::Next, widgets::GridNavigator::Button::Last});
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -196,19 +198,21 @@ void TMainForm::ChangeMenuUser()
     if (flags.IsLoggedIn && (flags.IsMasterUser || flags.IsPowerUser)) {
         MenuIBQuery->setSelectSql(QString::fromLatin1(kAllEntries));
     } else if (flags.IsLoggedIn) {
-        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead)
-                                  + QStringLiteral("WHERE SYS02_FOREVER='E' OR SYS03_MENUERISIM.SYS01_KEY=:SYS01_KEY\n")
-                                  + QString::fromLatin1(kGrantedOrder));
-        MenuIBQuery->setParameter(QStringLiteral("SYS01_KEY"), m_module->UserIBQuery.value(QStringLiteral("SYS01_KEY")));
+        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) +
+                                  QStringLiteral("WHERE SYS02_FOREVER='E' OR SYS03_MENUERISIM.SYS01_KEY=:SYS01_KEY\n") +
+                                  QString::fromLatin1(kGrantedOrder));
+        MenuIBQuery->setParameter(QStringLiteral("SYS01_KEY"),
+                                  m_module->UserIBQuery.value(QStringLiteral("SYS01_KEY")));
     } else {
-        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) + QStringLiteral("WHERE SYS02_FOREVER='E' \n")
-                                  + QString::fromLatin1(kGrantedOrder));
+        MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) + QStringLiteral("WHERE SYS02_FOREVER='E' \n") +
+                                  QString::fromLatin1(kGrantedOrder));
     }
     MenuIBQuery->open();
     widgets::SetBandedTableViewCaptions(cxMenuGridDBBandedTableView);
     // The caption is the one shown column, so typing searches it.
     const widgets::GridModel *model = cxMenuGrid->gridModel();
-    const QModelIndex current = model->indexOfSourceRow(MenuIBQuery->recNo(), model->columnOfField(QStringLiteral("SYS02_ICERIK")));
+    const QModelIndex current =
+        model->indexOfSourceRow(MenuIBQuery->recNo(), model->columnOfField(QStringLiteral("SYS02_ICERIK")));
     if (current.isValid())
         cxMenuGridDBBandedTableView->setCurrentIndex(current);
 }

@@ -8,7 +8,7 @@ class QPushButton;
 namespace widgets {
 class DataGrid;
 class GridColumn;
-}
+} // namespace widgets
 
 namespace app {
 

@@ -53,9 +53,8 @@ void BackupService::attach()
 {
     if (m_handle)
         return;
-    const QString service = m_serverName.trimmed().isEmpty()
-        ? QStringLiteral("service_mgr")
-        : m_serverName.trimmed() + QStringLiteral(":service_mgr");
+    const QString service = m_serverName.trimmed().isEmpty() ? QStringLiteral("service_mgr")
+                                                             : m_serverName.trimmed() + QStringLiteral(":service_mgr");
     QByteArray block;
     block.append(char(isc_spb_version));
     block.append(char(isc_spb_current_version));

@@ -22,17 +22,19 @@ bool sameValue(const QVariant &a, const QVariant &b)
         return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
     if (a.isValid() != b.isValid())
         return false;
-    if (a.canConvert<double>() && b.canConvert<double>() && a.typeId() != QMetaType::QString
-        && b.typeId() != QMetaType::QString && a.typeId() != QMetaType::QDate && b.typeId() != QMetaType::QDate)
+    if (a.canConvert<double>() && b.canConvert<double>() && a.typeId() != QMetaType::QString &&
+        b.typeId() != QMetaType::QString && a.typeId() != QMetaType::QDate && b.typeId() != QMetaType::QDate)
         return a.toDouble() == b.toDouble();
     return a == b;
 }
 
 } // namespace
 
-DataSet::DataSet(Transaction &transaction, QObject *parent) : QObject(parent), m_transaction(&transaction) {}
+DataSet::DataSet(Transaction &transaction, QObject *parent) : QObject(parent), m_transaction(&transaction)
+{}
 
-DataSet::DataSet(QObject *parent) : QObject(parent), m_transaction(nullptr) {}
+DataSet::DataSet(QObject *parent) : QObject(parent), m_transaction(nullptr)
+{}
 
 DataSet::~DataSet() = default;
 
@@ -130,7 +132,10 @@ int DataSet::requireField(const QString &name) const
     return index;
 }
 
-Field DataSet::field(const QString &name) { return Field(*this, requireField(name)); }
+Field DataSet::field(const QString &name)
+{
+    return Field(*this, requireField(name));
+}
 
 void DataSet::requireActive(const char *operation) const
 {
@@ -238,11 +243,20 @@ void DataSet::refresh()
         scrollTo(recordCount() - 1);
 }
 
-int DataSet::recordCount() const { return m_rows ? m_rows->size() : 0; }
+int DataSet::recordCount() const
+{
+    return m_rows ? m_rows->size() : 0;
+}
 
-qint64 DataSet::rowBytes() const { return m_rows ? m_rows->bytesUsed() : 0; }
+qint64 DataSet::rowBytes() const
+{
+    return m_rows ? m_rows->bytesUsed() : 0;
+}
 
-bool DataSet::isEmpty() const { return recordCount() == 0 && m_allFetched; }
+bool DataSet::isEmpty() const
+{
+    return recordCount() == 0 && m_allFetched;
+}
 
 int DataSet::fetchMore(int count)
 {
@@ -434,8 +448,7 @@ void DataSet::edit()
 
 QVariant DataSet::nextGeneratorValue(const QString &generator)
 {
-    Statement query(*m_transaction,
-                    QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
+    Statement query(*m_transaction, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
     query.execute();
     query.fetch();
     const QVariant value = query.value(0);
@@ -451,8 +464,8 @@ void DataSet::takeGenerators(GeneratorTiming timing)
         const int index = requireField(generator.field);
         if (timing == GeneratorTiming::OnPost && m_buffer[index].isValid())
             continue;
-        m_buffer[index] = codec::convert(m_columns[size_t(index)], nextGeneratorValue(generator.name),
-                                         m_fieldNames[index]);
+        m_buffer[index] =
+            codec::convert(m_columns[size_t(index)], nextGeneratorValue(generator.name), m_fieldNames[index]);
         emit dataChanged(m_fieldNames[index]);
     }
 }

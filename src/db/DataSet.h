@@ -143,8 +143,18 @@ signals:
     void rowChanged(int row);
 
 private:
-    struct Generator { QString field; QString name; GeneratorTiming timing; };
-    struct PendingChange { enum Kind { Insert, Modify, Delete } kind; QVector<QVariant> oldValues; QVector<QVariant> newValues; };
+    struct Generator
+    {
+        QString field;
+        QString name;
+        GeneratorTiming timing;
+    };
+    struct PendingChange
+    {
+        enum Kind { Insert, Modify, Delete } kind;
+        QVector<QVariant> oldValues;
+        QVector<QVariant> newValues;
+    };
 
     int requireField(const QString &name) const;
     void requireActive(const char *operation) const;
@@ -180,8 +190,8 @@ private:
     int m_current = -1;
     bool m_bof = true;
     bool m_eof = true;
-    QVector<QVariant> m_buffer;     // the row being edited or inserted
-    QVector<QVariant> m_oldValues;  // that row as it was read
+    QVector<QVariant> m_buffer; // the row being edited or inserted
+    QVector<QVariant> m_oldValues; // that row as it was read
     bool m_modified = false;
 
     bool m_cachedUpdates = false;

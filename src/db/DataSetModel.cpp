@@ -9,7 +9,9 @@ constexpr int kFetchBatch = 256;
 }
 
 DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent)
-    : QAbstractTableModel(parent), m_dataSet(dataSet), m_rowCount(dataSet.recordCount())
+    : QAbstractTableModel(parent)
+    , m_dataSet(dataSet)
+    , m_rowCount(dataSet.recordCount())
 {
     auto reset = [this] {
         beginResetModel();

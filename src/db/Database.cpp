@@ -10,8 +10,7 @@ namespace {
 void appendString(QByteArray &block, char tag, const QByteArray &value)
 {
     if (value.size() > 255)
-        throw Error(QStringLiteral("connect"),
-                    QStringLiteral("Connection parameter too long: %1").arg(int(tag)));
+        throw Error(QStringLiteral("connect"), QStringLiteral("Connection parameter too long: %1").arg(int(tag)));
     block.append(tag);
     block.append(char(value.size()));
     block.append(value);
@@ -27,7 +26,8 @@ void appendInt(QByteArray &block, char tag, int value)
 
 } // namespace
 
-Database::Database(const QString &name, const QStringList &params) : m_name(name), m_params(params) {}
+Database::Database(const QString &name, const QStringList &params) : m_name(name), m_params(params)
+{}
 
 Database::~Database()
 {
@@ -59,8 +59,7 @@ QByteArray Database::parameterBlock(bool forCreate, int pageSize) const
         else if (key == QLatin1String("sql_role_name"))
             appendString(block, isc_dpb_sql_role_name, value);
         else if (!key.isEmpty())
-            throw Error(QStringLiteral("connect"),
-                        QStringLiteral("Unknown connection parameter \"%1\"").arg(key));
+            throw Error(QStringLiteral("connect"), QStringLiteral("Unknown connection parameter \"%1\"").arg(key));
     }
     if (forCreate) {
         appendInt(block, isc_dpb_page_size, pageSize);
@@ -77,8 +76,7 @@ void Database::open()
     const QByteArray block = parameterBlock(false, 0);
     const QByteArray name = m_name.toUtf8();
     Status status;
-    isc_attach_database(status.vector(), 0, name.constData(), &m_handle, short(block.size()),
-                        block.constData());
+    isc_attach_database(status.vector(), 0, name.constData(), &m_handle, short(block.size()), block.constData());
     if (status.failed())
         m_handle = 0;
     status.check("attach database");
@@ -91,8 +89,7 @@ void Database::create(int pageSize)
     const QByteArray block = parameterBlock(true, pageSize);
     const QByteArray name = m_name.toUtf8();
     Status status;
-    isc_create_database(status.vector(), 0, name.constData(), &m_handle, short(block.size()),
-                        block.constData(), 3);
+    isc_create_database(status.vector(), 0, name.constData(), &m_handle, short(block.size()), block.constData(), 3);
     if (status.failed())
         m_handle = 0;
     status.check("create database");

@@ -77,25 +77,29 @@ QStringList DatabaseCreator::create(const Options &options)
                                         "SYS01_KULLANICI_TIPI, SYS01_AKTIV, SYS01_ADI) "
                                         "VALUES (GEN_ID(SYS01_KEY, 1), :LOGIN, :PASSWORD, 'MASTER', 'E', :LOGIN)"));
         master.setParameter(QStringLiteral("LOGIN"), options.masterLogin.trimmed());
-        master.setParameter(QStringLiteral("PASSWORD"), options.masterPassword.isEmpty()
-                                                            ? QString()
-                                                            : core::users::PasswordHash::hash(options.masterPassword));
+        master.setParameter(QStringLiteral("PASSWORD"),
+                            options.masterPassword.isEmpty() ? QString()
+                                                             : core::users::PasswordHash::hash(options.masterPassword));
         master.execute();
         transaction.commit();
 
         const QStringList report = {
             QStringLiteral("Created %1").arg(options.database),
             QStringLiteral("  tables: %1").arg(Metadata(transaction).tables(false).size()),
-            QStringLiteral("  menu entries: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SYS02_MENULER"))),
-            QStringLiteral("  report groups: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL04_WIZARDHEADER"))),
-            QStringLiteral("  report templates: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL01_FRREPORTS"))),
+            QStringLiteral("  menu entries: %1")
+                .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SYS02_MENULER"))),
+            QStringLiteral("  report groups: %1")
+                .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL04_WIZARDHEADER"))),
+            QStringLiteral("  report templates: %1")
+                .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL01_FRREPORTS"))),
             QStringLiteral("  field captions (%1): %2")
                 .arg(options.language)
                 .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM SQL03_WIZARDFIELDS"))),
-            QStringLiteral("  stations: %1").arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM GEN02_CONFIG"))),
-            QStringLiteral("  master user: %1%2").arg(options.masterLogin.trimmed(),
-                                                      options.masterPassword.isEmpty() ? QStringLiteral(" (no password)")
-                                                                                       : QString()),
+            QStringLiteral("  stations: %1")
+                .arg(count(transaction, QStringLiteral("SELECT COUNT(*) FROM GEN02_CONFIG"))),
+            QStringLiteral("  master user: %1%2")
+                .arg(options.masterLogin.trimmed(),
+                     options.masterPassword.isEmpty() ? QStringLiteral(" (no password)") : QString()),
         };
         transaction.commit();
         return report;

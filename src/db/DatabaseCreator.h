@@ -12,13 +12,13 @@ class DatabaseCreator
 public:
     struct Options
     {
-        QString database;      // bare path (embedded engine) or server:path
+        QString database; // bare path (embedded engine) or server:path
         QString user = QStringLiteral("SYSDBA");
-        QString password;      // empty: the configured administrator password
+        QString password; // empty: the configured administrator password
         QString masterLogin = QStringLiteral("MASTER");
         QString masterPassword;
-        QString language = QStringLiteral("en");  // en, bg or tr
-        bool demo = false;  // sample companies, vehicles, materials and one TCP station
+        QString language = QStringLiteral("en"); // en, bg or tr
+        bool demo = false; // sample companies, vehicles, materials and one TCP station
     };
 
     static QStringList languages();

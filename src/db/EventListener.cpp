@@ -11,7 +11,8 @@
 
 namespace db {
 
-EventListener::EventListener(Database &database, QObject *parent) : QObject(parent), m_database(database) {}
+EventListener::EventListener(Database &database, QObject *parent) : QObject(parent), m_database(database)
+{}
 
 EventListener::~EventListener()
 {
@@ -36,11 +37,10 @@ void EventListener::registerEvents()
     for (int i = 0; i < m_names.size(); ++i)
         names[size_t(i)] = m_names[i].toUtf8();
     // The block takes its names as variadic arguments; unused trailing ones are ignored.
-    m_length = short(isc_event_block(&m_eventBuffer, &m_resultBuffer, ISC_USHORT(m_names.size()),
-                                     names[0].data(), names[1].data(), names[2].data(), names[3].data(),
-                                     names[4].data(), names[5].data(), names[6].data(), names[7].data(),
-                                     names[8].data(), names[9].data(), names[10].data(), names[11].data(),
-                                     names[12].data(), names[13].data(), names[14].data()));
+    m_length = short(isc_event_block(
+        &m_eventBuffer, &m_resultBuffer, ISC_USHORT(m_names.size()), names[0].data(), names[1].data(), names[2].data(),
+        names[3].data(), names[4].data(), names[5].data(), names[6].data(), names[7].data(), names[8].data(),
+        names[9].data(), names[10].data(), names[11].data(), names[12].data(), names[13].data(), names[14].data()));
     m_primed = false;
     ++m_generation;
     try {

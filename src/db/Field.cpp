@@ -4,9 +4,15 @@
 
 namespace db {
 
-QString Field::name() const { return m_dataSet->fieldNames().at(m_index); }
+QString Field::name() const
+{
+    return m_dataSet->fieldNames().at(m_index);
+}
 
-QVariant Field::value() const { return m_dataSet->value(m_index); }
+QVariant Field::value() const
+{
+    return m_dataSet->value(m_index);
+}
 
 QString Field::asString() const
 {
@@ -28,6 +34,9 @@ QByteArray Field::asBytes() const
     return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();
 }
 
-void Field::setValue(const QVariant &value) { m_dataSet->setValue(m_index, value); }
+void Field::setValue(const QVariant &value)
+{
+    m_dataSet->setValue(m_index, value);
+}
 
 } // namespace db

@@ -33,7 +33,11 @@ public:
 
     void setValue(const QVariant &value);
     void clear() { setValue(QVariant()); }
-    Field &operator=(const QVariant &value) { setValue(value); return *this; }
+    Field &operator=(const QVariant &value)
+    {
+        setValue(value);
+        return *this;
+    }
 
 private:
     DataSet *m_dataSet;

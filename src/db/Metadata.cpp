@@ -28,7 +28,8 @@ QString typeText(int type, int subType, int length, int charLength, int precisio
     case 23: return QStringLiteral("BOOLEAN");
     case 14: return QStringLiteral("CHAR(%1)").arg(charLength > 0 ? charLength : length);
     case 37: return QStringLiteral("VARCHAR(%1)").arg(charLength > 0 ? charLength : length);
-    case 261: return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
+    case 261:
+        return subType == 1 ? QStringLiteral("BLOB SUB_TYPE TEXT") : QStringLiteral("BLOB SUB_TYPE %1").arg(subType);
     default: return QStringLiteral("TYPE %1").arg(type);
     }
 }

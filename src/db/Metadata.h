@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 namespace db {
 
@@ -11,7 +11,7 @@ class Transaction;
 struct ColumnInfo
 {
     QString name;
-    QString type;      // as written in DDL: "INTEGER", "VARCHAR(100)", "BLOB SUB_TYPE TEXT", ...
+    QString type; // as written in DDL: "INTEGER", "VARCHAR(100)", "BLOB SUB_TYPE TEXT", ...
     bool nullable = true;
     bool computed = false;
 };

@@ -38,7 +38,8 @@ int fixedSizeOf(const Column &column)
     return 0;
 }
 
-template <typename T> void put(QByteArray &out, T value)
+template<typename T>
+void put(QByteArray &out, T value)
 {
     out.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
@@ -53,7 +54,8 @@ quint16 loadLength(const char *p)
 } // namespace
 
 RowStore::RowStore(const std::vector<Column> &columns)
-    : m_columns(columns), m_bitmapBytes(int((columns.size() + 7) / 8))
+    : m_columns(columns)
+    , m_bitmapBytes(int((columns.size() + 7) / 8))
 {
     for (const Column &column : m_columns)
         m_fixedSize.push_back(fixedSizeOf(column));

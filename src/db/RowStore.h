@@ -49,7 +49,7 @@ private:
     int valueSize(const char *value, int column) const;
 
     std::vector<Column> m_columns;
-    std::vector<int> m_fixedSize;  // bytes of a fixed-size column's value, 0 for text, -1 for blob
+    std::vector<int> m_fixedSize; // bytes of a fixed-size column's value, 0 for text, -1 for blob
     int m_bitmapBytes;
     std::vector<const char *> m_rows;
     std::vector<std::unique_ptr<char[]>> m_chunks;

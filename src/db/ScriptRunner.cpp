@@ -35,8 +35,8 @@ QStringList ScriptRunner::split(const QString &script)
     for (core::sql::TSQLToken kind = parser.NextToken(); kind != core::sql::stEnd; kind = parser.NextToken()) {
         const QStringView token = parser.currentToken().text;
         const qsizetype offset = token.constData() - parser.text().constData();
-        if (kind == core::sql::stOther && token == terminator.left(1)
-            && parser.text().mid(offset, terminator.size()) == terminator) {
+        if (kind == core::sql::stOther && token == terminator.left(1) &&
+            parser.text().mid(offset, terminator.size()) == terminator) {
             for (qsizetype i = 1; i < terminator.size(); ++i)
                 parser.NextToken();
             flush();
@@ -67,8 +67,7 @@ void ScriptRunner::run(Transaction &transaction, const QString &script)
         try {
             Statement::executeImmediate(transaction, statement);
         } catch (const Error &error) {
-            throw Error(error.operation(),
-                        error.message() + QStringLiteral("\nIn statement:\n") + statement.left(400),
+            throw Error(error.operation(), error.message() + QStringLiteral("\nIn statement:\n") + statement.left(400),
                         error.sqlCode(), error.engineCode());
         }
         if (ddl.match(statement).hasMatch())

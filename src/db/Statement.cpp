@@ -50,10 +50,17 @@ int readInfoInt(const char *p, int length)
     return int(isc_vax_integer(p, short(length)));
 }
 
-ISC_DATE encodeDate(const QDate &date) { return ISC_DATE(date.toJulianDay() - 2400001); }
-ISC_TIME encodeTime(const QTime &time) { return ISC_TIME(time.msecsSinceStartOfDay()) * 10; }
+ISC_DATE encodeDate(const QDate &date)
+{
+    return ISC_DATE(date.toJulianDay() - 2400001);
+}
+ISC_TIME encodeTime(const QTime &time)
+{
+    return ISC_TIME(time.msecsSinceStartOfDay()) * 10;
+}
 
-template <typename T> QByteArray bytesOf(const T &value)
+template<typename T>
+QByteArray bytesOf(const T &value)
 {
     return QByteArray(reinterpret_cast<const char *>(&value), sizeof value);
 }
@@ -110,8 +117,7 @@ void Statement::prepare(const QString &sql)
     m_out = allocateArea(1);
     m_out->sqln = 1;
     const QByteArray text = positional.text.toUtf8();
-    isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, text.constData(),
-                     SQL_DIALECT_V6, m_out);
+    isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6, m_out);
     if (status.failed()) {
         Status freeStatus;
         isc_dsql_free_statement(freeStatus.vector(), &m_handle, DSQL_drop);
@@ -159,8 +165,7 @@ void Statement::prepare(const QString &sql)
     status.check("describe parameters");
     if (m_in->sqld != params)
         throw Error(QStringLiteral("prepare"),
-                    QStringLiteral("Parameter count mismatch: %1 named, %2 described")
-                        .arg(params).arg(m_in->sqld));
+                    QStringLiteral("Parameter count mismatch: %1 named, %2 described").arg(params).arg(m_in->sqld));
     m_inData.assign(size_t(params), QByteArray());
     m_inNull.assign(size_t(params), -1);
     for (int i = 0; i < params; ++i)
@@ -229,8 +234,8 @@ void Statement::bind(int index, const QVariant &value)
     const short declared = short(var.sqltype & ~1);
     short type = 0;
     if (declared == SQL_BLOB) {
-        const QByteArray bytes = value.typeId() == QMetaType::QByteArray ? value.toByteArray()
-                                                                          : value.toString().toUtf8();
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         data = bytesOf(codec::writeBlob(m_transaction, bytes));
         type = SQL_BLOB;
         var.sqllen = sizeof(ISC_QUAD);
@@ -305,8 +310,8 @@ void Statement::execute()
     closeCursor();
     m_transaction.ensureStarted();
     Status status;
-    const bool singleton = m_kind == Kind::ExecProcedure
-                           || (m_kind != Kind::Select && m_kind != Kind::SelectForUpdate && m_out->sqld > 0);
+    const bool singleton =
+        m_kind == Kind::ExecProcedure || (m_kind != Kind::Select && m_kind != Kind::SelectForUpdate && m_out->sqld > 0);
     if (singleton) {
         isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1, m_in,
                           m_out->sqld > 0 ? m_out : nullptr);
@@ -347,7 +352,10 @@ void Statement::closeCursor()
     isc_dsql_free_statement(status.vector(), &m_handle, DSQL_close);
 }
 
-void Statement::close() { closeCursor(); }
+void Statement::close()
+{
+    closeCursor();
+}
 
 int Statement::rowsAffected()
 {
@@ -364,8 +372,7 @@ int Statement::rowsAffected()
         const char item = *p;
         const int length = readInfoInt(p + 1, 2);
         const int count = readInfoInt(p + 3, length);
-        if (item == isc_info_req_insert_count || item == isc_info_req_update_count
-            || item == isc_info_req_delete_count)
+        if (item == isc_info_req_insert_count || item == isc_info_req_update_count || item == isc_info_req_delete_count)
             total += count;
         p += 3 + length;
     }

@@ -72,7 +72,7 @@ private:
     isc_stmt_handle m_handle = 0;
     QString m_sql;
     Kind m_kind = Kind::Other;
-    QStringList m_paramNames;  // one per '?', in order
+    QStringList m_paramNames; // one per '?', in order
     std::vector<Column> m_columns;
     XSQLDA *m_in = nullptr;
     XSQLDA *m_out = nullptr;

@@ -9,7 +9,9 @@
 namespace db {
 
 Transaction::Transaction(Database &database, const QStringList &params, QObject *parent)
-    : QObject(parent), m_database(database), m_params(params)
+    : QObject(parent)
+    , m_database(database)
+    , m_params(params)
 {
     parameterBlock(); // reject a bad parameter list at once, not at the first query
 }
@@ -61,8 +63,8 @@ void Transaction::start()
         throw Error(QStringLiteral("start transaction"), QStringLiteral("Database is not connected"));
     const QByteArray block = parameterBlock();
     Status status;
-    isc_start_transaction(status.vector(), &m_handle, 1, m_database.handle(),
-                          unsigned(block.size()), block.constData());
+    isc_start_transaction(status.vector(), &m_handle, 1, m_database.handle(), unsigned(block.size()),
+                          block.constData());
     if (status.failed())
         m_handle = 0;
     status.check("start transaction");

@@ -17,8 +17,7 @@ class Transaction : public QObject
 public:
     // Parameters: "write" or "read", "read_committed", "concurrency" or "consistency",
     // "rec_version" or "no_rec_version", "wait" or "nowait".
-    explicit Transaction(Database &database,
-                         const QStringList &params = defaultParams(), QObject *parent = nullptr);
+    explicit Transaction(Database &database, const QStringList &params = defaultParams(), QObject *parent = nullptr);
     ~Transaction() override;
 
     static QStringList defaultParams();
@@ -26,7 +25,11 @@ public:
     Database &database() { return m_database; }
     bool inTransaction() const { return m_handle != 0; }
     void start();
-    void ensureStarted() { if (!m_handle) start(); }
+    void ensureStarted()
+    {
+        if (!m_handle)
+            start();
+    }
     void commit();
     void commitRetaining();
     void rollback();

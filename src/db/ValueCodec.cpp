@@ -37,7 +37,8 @@ ColumnType typeOf(const XSQLVAR &var)
     }
 }
 
-template <typename T> T load(const char *data)
+template<typename T>
+T load(const char *data)
 {
     T value;
     std::memcpy(&value, data, sizeof value);
@@ -127,7 +128,8 @@ QVariant convert(const Column &column, const QVariant &value, const QString &fie
     switch (column.type) {
     case ColumnType::Text:
     case ColumnType::TextBlob: return value.toString();
-    case ColumnType::BinaryBlob: return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
+    case ColumnType::BinaryBlob:
+        return value.typeId() == QMetaType::QByteArray ? value : QVariant(value.toString().toUtf8());
     case ColumnType::SmallInt:
     case ColumnType::Integer: {
         const qint64 n = isText ? text.toLongLong(&ok) : value.toLongLong(&ok);
@@ -156,21 +158,24 @@ QVariant convert(const Column &column, const QVariant &value, const QString &fie
     }
     case ColumnType::Date: {
         const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
-                        : isText ? QDate::fromString(text, Qt::ISODate) : value.toDate();
+            : isText                                           ? QDate::fromString(text, Qt::ISODate)
+                                                               : value.toDate();
         if (!d.isValid())
             throw fail();
         return d;
     }
     case ColumnType::Time: {
         const QTime t = value.typeId() == QMetaType::QDateTime ? value.toDateTime().time()
-                        : isText ? QTime::fromString(text, Qt::ISODateWithMs) : value.toTime();
+            : isText                                           ? QTime::fromString(text, Qt::ISODateWithMs)
+                                                               : value.toTime();
         if (!t.isValid())
             throw fail();
         return t;
     }
     case ColumnType::Timestamp: {
         const QDateTime t = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                            : isText ? QDateTime::fromString(text, Qt::ISODateWithMs) : value.toDateTime();
+            : isText                                           ? QDateTime::fromString(text, Qt::ISODateWithMs)
+                                                               : value.toDateTime();
         if (!t.isValid())
             throw fail();
         return t;
@@ -196,8 +201,7 @@ QByteArray readBlob(Transaction &transaction, const ISC_QUAD &id)
     Status status;
     isc_blob_handle blob = 0;
     ISC_QUAD blobId = id;
-    isc_open_blob2(status.vector(), transaction.database().handle(), transaction.handle(), &blob,
-                   &blobId, 0, nullptr);
+    isc_open_blob2(status.vector(), transaction.database().handle(), transaction.handle(), &blob, &blobId, 0, nullptr);
     status.check("open blob");
     QByteArray bytes;
     char segment[32768];
@@ -225,8 +229,7 @@ ISC_QUAD writeBlob(Transaction &transaction, const QByteArray &bytes)
     Status status;
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
-    isc_create_blob2(status.vector(), transaction.database().handle(), transaction.handle(), &blob,
-                     &id, 0, nullptr);
+    isc_create_blob2(status.vector(), transaction.database().handle(), transaction.handle(), &blob, &id, 0, nullptr);
     status.check("create blob");
     constexpr qsizetype kSegment = 32767;
     for (qsizetype at = 0; at < bytes.size(); at += kSegment) {

@@ -6,7 +6,8 @@ QString BackupFileName::forDatabase(const QString &databasePath, const QDate &da
 {
     const QString suffix = QStringLiteral("BK") + date.toString(QStringLiteral("ddMM"));
     // The path is the server's, which may use either separator.
-    const qsizetype folderEnd = qMax(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype folderEnd =
+        qMax(databasePath.lastIndexOf(QLatin1Char('/')), databasePath.lastIndexOf(QLatin1Char('\\')));
     const qsizetype dot = databasePath.lastIndexOf(QLatin1Char('.'));
     if (dot > folderEnd)
         return databasePath.left(dot + 1) + suffix;

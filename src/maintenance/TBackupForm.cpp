@@ -19,7 +19,9 @@
 namespace maintenance {
 
 TBackupForm::TBackupForm(db::DataSet &params, db::Database &database, QWidget *parent)
-    : QDialog(parent), m_params(params), m_database(database)
+    : QDialog(parent)
+    , m_params(params)
+    , m_database(database)
 {
     setObjectName(QStringLiteral("TBackupForm"));
     setWindowTitle(QStringLiteral("Backup 1.1"));

@@ -8,7 +8,7 @@ class QPushButton;
 namespace db {
 class Database;
 class DataSet;
-}
+} // namespace db
 
 namespace widgets {
 class DataGrid;

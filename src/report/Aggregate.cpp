@@ -2,10 +2,8 @@
 
 namespace report {
 
-Aggregate::Aggregate(Function function, QString argument)
-    : m_function(function), m_argument(std::move(argument))
-{
-}
+Aggregate::Aggregate(Function function, QString argument) : m_function(function), m_argument(std::move(argument))
+{}
 
 void Aggregate::reset()
 {
@@ -25,10 +23,9 @@ void Aggregate::add(const QVariant &value)
     ++m_count;
     m_sum += value.toDouble();
     if (m_function == Function::Min || m_function == Function::Max) {
-        const bool replace = !m_extreme.isValid()
-            || (m_function == Function::Min
-                    ? QVariant::compare(value, m_extreme) == QPartialOrdering::Less
-                    : QVariant::compare(value, m_extreme) == QPartialOrdering::Greater);
+        const bool replace = !m_extreme.isValid() ||
+            (m_function == Function::Min ? QVariant::compare(value, m_extreme) == QPartialOrdering::Less
+                                         : QVariant::compare(value, m_extreme) == QPartialOrdering::Greater);
         if (replace)
             m_extreme = value;
     }
@@ -37,15 +34,11 @@ void Aggregate::add(const QVariant &value)
 QVariant Aggregate::result() const
 {
     switch (m_function) {
-    case Function::Sum:
-        return m_sum;
-    case Function::Count:
-        return m_count;
+    case Function::Sum: return m_sum;
+    case Function::Count: return m_count;
     case Function::Min:
-    case Function::Max:
-        return m_extreme;
-    case Function::Avg:
-        return m_count == 0 ? QVariant() : QVariant(m_sum / static_cast<double>(m_count));
+    case Function::Max: return m_extreme;
+    case Function::Avg: return m_count == 0 ? QVariant() : QVariant(m_sum / static_cast<double>(m_count));
     }
     return {};
 }

@@ -6,7 +6,8 @@
 namespace report {
 
 // One SUM/COUNT/MIN/MAX/AVG written in a band, accumulated over the rows it covers.
-class Aggregate {
+class Aggregate
+{
 public:
     enum class Function { Sum, Count, Min, Max, Avg };
 

@@ -7,7 +7,8 @@
 
 namespace report {
 
-struct Band {
+struct Band
+{
     enum class Kind { ReportTitle, PageHeader, GroupHeader, MasterData, GroupFooter, PageFooter, ReportSummary, Child };
 
     Kind kind = Kind::MasterData;

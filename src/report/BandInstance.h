@@ -10,7 +10,8 @@ namespace report {
 
 // One printing of a band: its evaluated objects relative to the band, its final height, and
 // what is needed to finish texts that depend on the page (row, aggregate values).
-struct BandInstance {
+struct BandInstance
+{
     const Band *band = nullptr;
     double heightMm = 0;
     QList<PreparedItem> items;

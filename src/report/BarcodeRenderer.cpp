@@ -10,7 +10,8 @@ namespace report {
 
 namespace {
 
-struct SymbolDeleter {
+struct SymbolDeleter
+{
     void operator()(zint_symbol *symbol) const { ZBarcode_Delete(symbol); }
 };
 using Symbol = std::unique_ptr<zint_symbol, SymbolDeleter>;
@@ -22,8 +23,8 @@ Symbol encode(int symbology, const QString &data, bool showText, QString *error)
     symbol->show_hrt = showText ? 1 : 0;
     symbol->input_mode = UNICODE_MODE;
     const QByteArray bytes = data.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                                                         static_cast<int>(bytes.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer_Vector(
+        symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), static_cast<int>(bytes.size()), 0);
     if (result >= ZINT_ERROR) {
         *error = QString::fromLatin1(symbol->errtxt);
         return nullptr;
@@ -64,10 +65,12 @@ void BarcodeRenderer::paint(QPainter &painter, const QRectF &rect, int symbology
             painter.drawRect(QRectF(rect.left() + r->x * sx, rect.top() + r->y * sy, r->width * sx, r->height * sy));
     }
     for (const zint_vector_hexagon *h = vector->hexagons; h; h = h->next)
-        painter.drawEllipse(QPointF(rect.left() + h->x * sx, rect.top() + h->y * sy), h->diameter * sx / 2, h->diameter * sy / 2);
+        painter.drawEllipse(QPointF(rect.left() + h->x * sx, rect.top() + h->y * sy), h->diameter * sx / 2,
+                            h->diameter * sy / 2);
     for (const zint_vector_circle *c = vector->circles; c; c = c->next) {
         painter.setBrush(c->colour ? Qt::white : Qt::black);
-        painter.drawEllipse(QPointF(rect.left() + c->x * sx, rect.top() + c->y * sy), c->diameter * sx / 2, c->diameter * sy / 2);
+        painter.drawEllipse(QPointF(rect.left() + c->x * sx, rect.top() + c->y * sy), c->diameter * sx / 2,
+                            c->diameter * sy / 2);
     }
     painter.setPen(Qt::black);
     for (const zint_vector_string *s = vector->strings; s; s = s->next) {

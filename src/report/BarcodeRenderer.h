@@ -8,7 +8,8 @@ class QPainter;
 namespace report {
 
 // Draws a bar code through zint's vector output, so it stays sharp in PDF and print.
-class BarcodeRenderer {
+class BarcodeRenderer
+{
 public:
     // `symbology` is zint's number (20 = Code 128, 58 = QR). An empty text draws nothing;
     // data the symbology cannot encode draws zint's message in the box instead.

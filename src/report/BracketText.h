@@ -6,9 +6,11 @@
 namespace report {
 
 // A text object's content cut into literal runs and the expressions written in [ ].
-class BracketText {
+class BracketText
+{
 public:
-    struct Segment {
+    struct Segment
+    {
         bool isExpression = false;
         QString text;
         bool operator==(const Segment &) const = default;

@@ -19,14 +19,13 @@ bool usesPage(const QString &expression)
 
 bool hasText(ReportObject::Kind kind)
 {
-    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::Barcode
-        || kind == ReportObject::Kind::CheckBox;
+    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::Barcode ||
+        kind == ReportObject::Kind::CheckBox;
 }
 
 } // namespace
 
-CompiledBand::CompiledBand(const Band &band, const ExpressionEngine &engine)
-    : m_band(&band)
+CompiledBand::CompiledBand(const Band &band, const ExpressionEngine &engine) : m_band(&band)
 {
     for (const ReportObject &object : band.objects) {
         CompiledObject compiled;

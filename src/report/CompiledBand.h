@@ -13,7 +13,8 @@ class ExpressionEngine;
 
 // A band with its expressions prepared for the script engine and its aggregates, turned
 // into band instances row by row.
-class CompiledBand {
+class CompiledBand
+{
 public:
     // Throws ReportError naming the band and object of a text that does not parse.
     CompiledBand(const Band &band, const ExpressionEngine &engine);
@@ -33,7 +34,8 @@ public:
     void finish(BandInstance &instance, ExpressionEngine &engine) const;
 
 private:
-    struct CompiledObject {
+    struct CompiledObject
+    {
         const ReportObject *object = nullptr;
         QList<BracketText::Segment> segments; // expressions already rewritten
         bool pageDependent = false;

@@ -4,10 +4,8 @@
 
 namespace report {
 
-DataSetSource::DataSetSource(db::DataSet &dataSet)
-    : m_dataSet(dataSet)
-{
-}
+DataSetSource::DataSetSource(db::DataSet &dataSet) : m_dataSet(dataSet)
+{}
 
 QStringList DataSetSource::fieldNames() const
 {

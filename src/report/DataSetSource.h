@@ -10,7 +10,8 @@ namespace report {
 
 // "XSorgu" over a database data set: opened when the report first reads it, rows fetched
 // as the report moves on.
-class DataSetSource : public DataSource {
+class DataSetSource : public DataSource
+{
 public:
     explicit DataSetSource(db::DataSet &dataSet);
 

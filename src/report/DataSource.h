@@ -6,7 +6,8 @@
 namespace report {
 
 // The rows a report runs over, read forward once: the data set "XSorgu".
-class DataSource {
+class DataSource
+{
 public:
     virtual ~DataSource() = default;
 

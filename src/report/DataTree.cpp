@@ -4,8 +4,7 @@
 
 namespace report {
 
-DataTree::DataTree(QWidget *parent)
-    : QTreeWidget(parent)
+DataTree::DataTree(QWidget *parent) : QTreeWidget(parent)
 {
     setColumnCount(2);
     setHeaderLabels({tr("Data"), tr("Description")});

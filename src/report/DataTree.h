@@ -8,7 +8,8 @@ namespace report {
 
 // The fields of "XSorgu" and the registered script functions with their descriptions; an
 // entry dragged onto the page carries the text to insert ("[XSorgu.FIELD]", "[GFL()]").
-class DataTree : public QTreeWidget {
+class DataTree : public QTreeWidget
+{
     Q_OBJECT
 public:
     static constexpr int kInsertRole = Qt::UserRole;

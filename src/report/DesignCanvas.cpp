@@ -16,7 +16,7 @@ constexpr double kHandlePx = 7;
 
 QString bandLabel(const Band &band)
 {
-    static const char *const kKinds[] = {"Report title", "Page header", "Group header", "Master data",
+    static const char *const kKinds[] = {"Report title", "Page header", "Group header",   "Master data",
                                          "Group footer", "Page footer", "Report summary", "Child"};
     QString label = QStringLiteral("%1: %2").arg(QString::fromLatin1(kKinds[static_cast<int>(band.kind)]), band.name);
     if (band.kind == Band::Kind::GroupHeader)
@@ -34,8 +34,7 @@ QString sampleBarcode(const ReportObject &obj)
 
 } // namespace
 
-DesignCanvas::DesignCanvas(QWidget *parent)
-    : QWidget(parent)
+DesignCanvas::DesignCanvas(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
@@ -97,7 +96,8 @@ QRectF DesignCanvas::objectRect(int band, int object) const
 {
     const double ppm = pixelsPerMm();
     const QRectF r = m_tmpl->bands.at(band).objects.at(object).rectMm();
-    return {(m_tmpl->page.leftMarginMm + r.left()) * ppm, bandTop(band) + r.top() * ppm, r.width() * ppm, r.height() * ppm};
+    return {(m_tmpl->page.leftMarginMm + r.left()) * ppm, bandTop(band) + r.top() * ppm, r.width() * ppm,
+            r.height() * ppm};
 }
 
 QSize DesignCanvas::sizeHint() const
@@ -147,7 +147,8 @@ double DesignCanvas::snap(double mm)
     return std::round(mm / kSnapMm) * kSnapMm;
 }
 
-void DesignCanvas::edit(const QString &label, const std::function<void(ReportTemplate &)> &change, const QString &mergeKey)
+void DesignCanvas::edit(const QString &label, const std::function<void(ReportTemplate &)> &change,
+                        const QString &mergeKey)
 {
     const ReportTemplate before = *m_tmpl;
     change(*m_tmpl);
@@ -189,7 +190,8 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             const ReportObject &obj = band.objects.at(o);
             PreparedItem item;
             item.source = &obj;
-            item.rectMm = QRectF(m_tmpl->page.leftMarginMm + obj.xMm, area.top() / ppm + obj.yMm, obj.widthMm, obj.heightMm);
+            item.rectMm =
+                QRectF(m_tmpl->page.leftMarginMm + obj.xMm, area.top() / ppm + obj.yMm, obj.widthMm, obj.heightMm);
             item.text = obj.kind == ReportObject::Kind::Barcode ? sampleBarcode(obj) : obj.text;
             PagePainter::paintItem(painter, item, ppm);
             if (obj.frameSides == 0 && obj.kind != ReportObject::Kind::Line) {
@@ -244,7 +246,8 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
         obj->yMm = std::max(0.0, snap(m_pressRectMm.top() + deltaMm.y()));
     } else {
         obj->widthMm = std::max(kSnapMm, snap(m_pressRectMm.width() + deltaMm.x()));
-        obj->heightMm = std::max(obj->kind == ReportObject::Kind::Line ? 0.0 : kSnapMm, snap(m_pressRectMm.height() + deltaMm.y()));
+        obj->heightMm =
+            std::max(obj->kind == ReportObject::Kind::Line ? 0.0 : kSnapMm, snap(m_pressRectMm.height() + deltaMm.y()));
     }
     m_dragged = true;
     update();
@@ -292,16 +295,19 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     const int band = m_band;
     const int object = m_object;
     const bool resize = event->modifiers() & Qt::ShiftModifier;
-    edit(resize ? tr("Resize") : tr("Move"), [&](ReportTemplate &t) {
-        ReportObject &obj = t.bands[band].objects[object];
-        if (resize) {
-            obj.widthMm = std::max(kSnapMm, obj.widthMm + dx);
-            obj.heightMm = std::max(obj.kind == ReportObject::Kind::Line ? 0.0 : kSnapMm, obj.heightMm + dy);
-        } else {
-            obj.xMm = std::max(0.0, obj.xMm + dx);
-            obj.yMm = std::max(0.0, obj.yMm + dy);
-        }
-    }, QStringLiteral("key:%1:%2:%3").arg(band).arg(object).arg(resize));
+    edit(
+        resize ? tr("Resize") : tr("Move"),
+        [&](ReportTemplate &t) {
+            ReportObject &obj = t.bands[band].objects[object];
+            if (resize) {
+                obj.widthMm = std::max(kSnapMm, obj.widthMm + dx);
+                obj.heightMm = std::max(obj.kind == ReportObject::Kind::Line ? 0.0 : kSnapMm, obj.heightMm + dy);
+            } else {
+                obj.xMm = std::max(0.0, obj.xMm + dx);
+                obj.yMm = std::max(0.0, obj.yMm + dy);
+            }
+        },
+        QStringLiteral("key:%1:%2:%3").arg(band).arg(object).arg(resize));
 }
 
 void DesignCanvas::dragEnterEvent(QDragEnterEvent *event)

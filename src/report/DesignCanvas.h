@@ -9,7 +9,8 @@ namespace report {
 // The designer's page: bands stacked under their title strips, objects drawn as they will
 // print, a millimetre grid; select, move and resize with mouse or keyboard, and drop
 // fields or script functions dragged from the data tree.
-class DesignCanvas : public QWidget {
+class DesignCanvas : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kStripPx = 18;

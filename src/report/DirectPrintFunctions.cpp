@@ -12,16 +12,17 @@ namespace report {
 
 DirectPrintFunctions::DirectPrintFunctions(db::Transaction &transaction, db::DataSet &data, db::DataSet &captions,
                                            std::function<QString()> activeUser)
-    : m_transaction(transaction), m_data(data), m_captions(captions), m_activeUser(std::move(activeUser))
-{
-}
+    : m_transaction(transaction)
+    , m_data(data)
+    , m_captions(captions)
+    , m_activeUser(std::move(activeUser))
+{}
 
 ScriptFunctionRegistry DirectPrintFunctions::registry()
 {
     ScriptFunctionRegistry functions = ScriptFunctionCatalog::directPrint();
-    functions.setHandler([this](const QString &name, const QVariantList &arguments, const ScriptFunctionRegistry::Evaluator &) {
-        return answer(name, arguments);
-    });
+    functions.setHandler([this](const QString &name, const QVariantList &arguments,
+                                const ScriptFunctionRegistry::Evaluator &) { return answer(name, arguments); });
     return functions;
 }
 

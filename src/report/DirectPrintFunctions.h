@@ -13,9 +13,11 @@ namespace report {
 
 // The answers of the direct print window's script functions (category "XSorgu Erisim"):
 // they work on the report's data set and read field captions with a bound parameter.
-class DirectPrintFunctions {
+class DirectPrintFunctions
+{
 public:
-    static constexpr auto kCaptionSql = "SELECT SQL03_FLD_DISPLAY FROM SQL03_WIZARDFIELDS\r\nWHERE SQL03_FLD_NAME=:FLD_NAME";
+    static constexpr auto kCaptionSql =
+        "SELECT SQL03_FLD_DISPLAY FROM SQL03_WIZARDFIELDS\r\nWHERE SQL03_FLD_NAME=:FLD_NAME";
 
     DirectPrintFunctions(db::Transaction &transaction, db::DataSet &data, db::DataSet &captions,
                          std::function<QString()> activeUser);

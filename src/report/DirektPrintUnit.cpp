@@ -26,7 +26,8 @@ bool isKey(const QString &text)
     return kDecimal.match(text).hasMatch();
 }
 
-class WaitCursor {
+class WaitCursor
+{
 public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -37,17 +38,20 @@ public:
 } // namespace
 
 TDirektPrintForm::TDirektPrintForm(Environment environment)
-    : m_env(std::move(environment)), SQL_HeaderQuery(std::make_unique<db::DataSet>(*m_env.transaction)),
-      ReportQuery(std::make_unique<db::DataSet>(*m_env.transaction)),
-      VeriKaynagi(std::make_unique<db::DataSet>(*m_env.transaction)),
-      BulIBQuery(std::make_unique<db::DataSet>(*m_env.transaction))
+    : m_env(std::move(environment))
+    , SQL_HeaderQuery(std::make_unique<db::DataSet>(*m_env.transaction))
+    , ReportQuery(std::make_unique<db::DataSet>(*m_env.transaction))
+    , VeriKaynagi(std::make_unique<db::DataSet>(*m_env.transaction))
+    , BulIBQuery(std::make_unique<db::DataSet>(*m_env.transaction))
 {
     if (!m_env.showPreview)
         m_env.showPreview = [](PreviewWindow &preview) { preview.exec(); };
     if (!m_env.showDesigner)
         m_env.showDesigner = [](ReportDesigner &designer) { designer.exec(); };
     if (!m_env.print)
-        m_env.print = [](const PreparedReport &report, const QString &name) { ReportPrinter::printOnDefaultPrinter(report, name); };
+        m_env.print = [](const PreparedReport &report, const QString &name) {
+            ReportPrinter::printOnDefaultPrinter(report, name);
+        };
 }
 
 TDirektPrintForm::~TDirektPrintForm() = default;
@@ -57,7 +61,8 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
     DirectPrintFunctions answers(*m_env.transaction, *VeriKaynagi, *BulIBQuery, m_env.activeUser);
     const ScriptFunctionRegistry functions = answers.registry();
 
-    SQL_HeaderQuery->setSelectSql(QStringLiteral("  SELECT SQL04_SQL_SCRIPT FROM SQL04_WIZARDHEADER WHERE SQL04_KEY=:SQL04_KEY"));
+    SQL_HeaderQuery->setSelectSql(
+        QStringLiteral("  SELECT SQL04_SQL_SCRIPT FROM SQL04_WIZARDHEADER WHERE SQL04_KEY=:SQL04_KEY"));
     SQL_HeaderQuery->setParameter(QStringLiteral("SQL04_KEY"), SQLKey.trimmed().toLongLong());
     if (isKey(SQLKey))
         SQL_HeaderQuery->open();
@@ -67,7 +72,8 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
     }
     const QString script = SQL_HeaderQuery->value(QStringLiteral("SQL04_SQL_SCRIPT")).toString();
 
-    ReportQuery->setSelectSql(QStringLiteral(" SELECT SQL01_REPORT_BIN,SQL01_REPORT_NAME FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
+    ReportQuery->setSelectSql(
+        QStringLiteral(" SELECT SQL01_REPORT_BIN,SQL01_REPORT_NAME FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
     ReportQuery->setParameter(QStringLiteral("SQL01_KEY"), RepKey.trimmed().toLongLong());
     if (isKey(RepKey))
         ReportQuery->open();
@@ -101,9 +107,7 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
             m_env.transaction->commitRetaining();
         break;
     }
-    case kModePrint:
-        m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName);
-        break;
+    case kModePrint: m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName); break;
     case kModeDesign: {
         std::unique_ptr<ReportDesigner> own;
         ReportDesigner *designer = m_env.designer;
@@ -115,7 +119,8 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         designer->setFieldNames(VeriKaynagi->fieldNames());
         designer->setScriptFunctions(&functions);
         const int reportKey = RepKey.trimmed().toInt();
-        designer->setSaveHandler([this, reportKey](const QByteArray &bytes, const ReportTemplate &) { saveTemplate(reportKey, bytes); });
+        designer->setSaveHandler(
+            [this, reportKey](const QByteArray &bytes, const ReportTemplate &) { saveTemplate(reportKey, bytes); });
         designer->setDataProvider([this] { return std::make_unique<DataSetSource>(*VeriKaynagi); });
         QApplication::restoreOverrideCursor();
         m_env.showDesigner(*designer);
@@ -125,16 +130,17 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         designer->setScriptFunctions(nullptr);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
 void TDirektPrintForm::saveTemplate(int reportKey, const QByteArray &stored)
 {
     db::DataSet update(*m_env.transaction);
-    update.setSelectSql(QStringLiteral("SELECT SQL01_KEY, SQL01_REPORT_BIN FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
-    update.setModifySql(QStringLiteral("UPDATE SQL01_FRREPORTS SET SQL01_REPORT_BIN=:SQL01_REPORT_BIN WHERE SQL01_KEY=:OLD_SQL01_KEY"));
+    update.setSelectSql(
+        QStringLiteral("SELECT SQL01_KEY, SQL01_REPORT_BIN FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
+    update.setModifySql(
+        QStringLiteral("UPDATE SQL01_FRREPORTS SET SQL01_REPORT_BIN=:SQL01_REPORT_BIN WHERE SQL01_KEY=:OLD_SQL01_KEY"));
     update.setParameter(QStringLiteral("SQL01_KEY"), reportKey);
     update.open();
     update.edit();

@@ -20,14 +20,16 @@ class ReportDesigner;
 
 // The direct print service: loads a stored template and its group's statement narrowed by a
 // filter, and shows, prints or designs the report. Never shown itself; made for one call.
-class TDirektPrintForm {
+class TDirektPrintForm
+{
 public:
     static constexpr int kModeShow = 1;
     static constexpr int kModePrint = 2;
     static constexpr int kModeDesign = 3;
 
     // What the window takes from the program around it.
-    struct Environment {
+    struct Environment
+    {
         db::Transaction *transaction = nullptr;
         // The logged-in user's login name, for GetActivUser.
         std::function<QString()> activeUser;

@@ -15,20 +15,16 @@ QString plainText(const QVariant &value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
     case QMetaType::QDateTime: {
         // Dates of DATE columns arrive as midnight; they read better without the time.
         const QDateTime dt = value.toDateTime();
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd.MM.yyyy"))
                                         : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
-    case QMetaType::QDate:
-        return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case QMetaType::QTime:
-        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
-    default:
-        return value.toString();
+    case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default: return value.toString();
     }
 }
 
@@ -56,8 +52,7 @@ QString DisplayFormat::format(const QVariant &value) const
     if (!value.isValid() || value.isNull())
         return {};
     switch (kind) {
-    case Kind::None:
-        return plainText(value);
+    case Kind::None: return plainText(value);
     case Kind::Number: {
         bool ok = false;
         const double number = value.toDouble(&ok);

@@ -7,7 +7,8 @@ namespace report {
 
 // How a text object shows a single value: as it comes, as a number with fixed decimals,
 // or as a date/time with a Qt pattern ("dd.MM.yyyy HH:mm").
-struct DisplayFormat {
+struct DisplayFormat
+{
     enum class Kind { None, Number, DateTime };
 
     Kind kind = Kind::None;

@@ -5,7 +5,8 @@
 
 namespace report {
 
-class ExportFile {
+class ExportFile
+{
 public:
     // Writes the whole file or throws ReportError naming it.
     static void write(const QString &path, const QByteArray &bytes);

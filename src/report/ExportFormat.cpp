@@ -14,9 +14,9 @@ namespace report {
 
 QStringList ExportFormat::names()
 {
-    return {QStringLiteral("pdf"), QStringLiteral("html"), QStringLiteral("csv"), QStringLiteral("png"),
-            QStringLiteral("jpeg"), QStringLiteral("txt"), QStringLiteral("xlsx"), QStringLiteral("odt"),
-            QStringLiteral("dbf")};
+    return {QStringLiteral("pdf"),  QStringLiteral("html"), QStringLiteral("csv"),
+            QStringLiteral("png"),  QStringLiteral("jpeg"), QStringLiteral("txt"),
+            QStringLiteral("xlsx"), QStringLiteral("odt"),  QStringLiteral("dbf")};
 }
 
 QString ExportFormat::fileFilter(const QString &name)
@@ -47,7 +47,8 @@ QStringList ExportFormat::write(const PreparedReport &report, const QString &nam
     else if (format == QLatin1String("dbf"))
         DbfExporter::write(report, path);
     else
-        throw ReportError(QStringLiteral("Unknown export format \"%1\"; known are %2.").arg(name, names().join(QStringLiteral(", "))));
+        throw ReportError(QStringLiteral("Unknown export format \"%1\"; known are %2.")
+                              .arg(name, names().join(QStringLiteral(", "))));
     return {path};
 }
 

@@ -9,7 +9,8 @@ namespace report {
 
 // The export formats by their names ("pdf", "html", "csv", "png", "jpeg", "txt", "xlsx",
 // "odt", "dbf") for the preview's export menu and the command-line tool.
-class ExportFormat {
+class ExportFormat
+{
 public:
     static QStringList names();
     // The filter text of a file dialog for the format.

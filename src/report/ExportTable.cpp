@@ -30,9 +30,8 @@ QList<QStringList> ExportTable::rows(const PreparedPage &page)
         if (carriesText(item))
             items.append(&item);
     }
-    std::stable_sort(items.begin(), items.end(), [](const PreparedItem *a, const PreparedItem *b) {
-        return a->rectMm.top() < b->rectMm.top();
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const PreparedItem *a, const PreparedItem *b) { return a->rectMm.top() < b->rectMm.top(); });
     QList<QStringList> rows;
     for (qsizetype i = 0; i < items.size();) {
         qsizetype end = i + 1;

@@ -9,7 +9,8 @@ namespace report {
 
 // The prepared pages read as rows of cells for the table-like exports (CSV, XLSX, ODT,
 // DBF): texts whose tops line up form a row, ordered left to right.
-class ExportTable {
+class ExportTable
+{
 public:
     static QList<QStringList> rows(const PreparedReport &report);
     static QList<QStringList> rows(const PreparedPage &page);

@@ -29,17 +29,17 @@ ExpressionEngine::ExpressionEngine(const ScriptFunctionRegistry *functions)
     : m_rewriter((functions ? *functions : emptyRegistry()).spellings())
 {
     const ScriptFunctionRegistry *registry = functions ? functions : &emptyRegistry();
-    m_bridge = std::make_unique<ScriptBridge>(&m_engine, registry,
-                                              [this](const QString &expression) {
-                                                  return evaluate(expression, QStringLiteral("Calc"));
-                                              });
+    m_bridge = std::make_unique<ScriptBridge>(&m_engine, registry, [this](const QString &expression) {
+        return evaluate(expression, QStringLiteral("Calc"));
+    });
     QJSValue global = m_engine.globalObject();
     QJSValue bridge = m_engine.newQObject(m_bridge.get());
     QJSEngine::setObjectOwnership(m_bridge.get(), QJSEngine::CppOwnership);
     global.setProperty(QStringLiteral("__bridge"), bridge);
     for (const ScriptFunction &function : registry->functions()) {
-        const QString source = QStringLiteral("(function() { return __bridge.call('%1', Array.prototype.slice.call(arguments)); })")
-                                   .arg(function.name);
+        const QString source =
+            QStringLiteral("(function() { return __bridge.call('%1', Array.prototype.slice.call(arguments)); })")
+                .arg(function.name);
         global.setProperty(function.name, m_engine.evaluate(source));
     }
     m_row = m_engine.newObject();
@@ -63,7 +63,8 @@ void ExpressionEngine::setFieldNames(const QStringList &names)
 void ExpressionEngine::setRow(const QVariantList &values)
 {
     for (qsizetype i = 0; i < m_fieldNames.size(); ++i)
-        m_row.setProperty(m_fieldNames.at(i), i < values.size() ? toScript(values.at(i)) : QJSValue(QJSValue::NullValue));
+        m_row.setProperty(m_fieldNames.at(i),
+                          i < values.size() ? toScript(values.at(i)) : QJSValue(QJSValue::NullValue));
 }
 
 void ExpressionEngine::setVariable(const QString &name, const QVariant &value)

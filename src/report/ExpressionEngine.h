@@ -16,7 +16,8 @@ class ScriptBridge;
 
 // Evaluates template expressions with the script engine: the current row as XSorgu.FIELD,
 // report variables (Page, TotalPages), band aggregates and the registered script functions.
-class ExpressionEngine {
+class ExpressionEngine
+{
 public:
     explicit ExpressionEngine(const ScriptFunctionRegistry *functions = nullptr);
     ~ExpressionEngine();

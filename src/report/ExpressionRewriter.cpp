@@ -64,8 +64,7 @@ bool precededByDot(const QString &text, qsizetype start)
 
 ExpressionRewriter::ExpressionRewriter(QHash<QString, QString> functionNames)
     : m_functionNames(std::move(functionNames))
-{
-}
+{}
 
 QString ExpressionRewriter::rewrite(const QString &expression, QList<Aggregate> *aggregates) const
 {
@@ -89,8 +88,8 @@ QString ExpressionRewriter::rewrite(const QString &expression, QList<Aggregate> 
             ++end;
         const QString name = expression.mid(i, end - i);
         const qsizetype open = skipSpaces(expression, end);
-        const bool isCall = open < expression.size() && expression.at(open) == QLatin1Char('(')
-            && !precededByDot(expression, i);
+        const bool isCall =
+            open < expression.size() && expression.at(open) == QLatin1Char('(') && !precededByDot(expression, i);
         Aggregate::Function function;
         if (isCall && Aggregate::functionFromName(name, &function)) {
             const qsizetype close = closingParen(expression, open);

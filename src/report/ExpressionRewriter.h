@@ -10,7 +10,8 @@ namespace report {
 
 // Prepares an expression for the script engine: script function calls get their registered
 // spelling (calls are case-insensitive) and band aggregates become __aggregate(n) look-ups.
-class ExpressionRewriter {
+class ExpressionRewriter
+{
 public:
     // Upper-case name -> registered name.
     explicit ExpressionRewriter(QHash<QString, QString> functionNames);

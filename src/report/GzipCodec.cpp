@@ -15,8 +15,8 @@ constexpr int kGzipWindowBits = 15 + 16;
 
 bool GzipCodec::isGzip(const QByteArray &bytes)
 {
-    return bytes.size() >= 2 && static_cast<unsigned char>(bytes.at(0)) == 0x1F
-        && static_cast<unsigned char>(bytes.at(1)) == 0x8B;
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes.at(0)) == 0x1F &&
+        static_cast<unsigned char>(bytes.at(1)) == 0x8B;
 }
 
 QByteArray GzipCodec::compress(const QByteArray &plain)

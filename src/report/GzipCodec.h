@@ -5,7 +5,8 @@
 namespace report {
 
 // gzip streams (RFC 1952) through zlib.
-class GzipCodec {
+class GzipCodec
+{
 public:
     static bool isGzip(const QByteArray &bytes);
     static QByteArray compress(const QByteArray &plain);

@@ -63,9 +63,9 @@ QString borderCss(const ReportObject &obj)
 QString itemHtml(const PreparedItem &item)
 {
     const ReportObject &obj = *item.source;
-    QString style = QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
-                        .arg(mm(item.rectMm.left()), mm(item.rectMm.top()), mm(item.rectMm.width()),
-                             mm(item.rectMm.height()));
+    QString style =
+        QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
+            .arg(mm(item.rectMm.left()), mm(item.rectMm.top()), mm(item.rectMm.width()), mm(item.rectMm.height()));
     style += borderCss(obj);
     if (obj.fillColor.isValid())
         style += QStringLiteral("background:%1;").arg(colorCss(obj.fillColor));
@@ -75,7 +75,7 @@ QString itemHtml(const PreparedItem &item)
                      .arg(obj.fontFamily.toHtmlEscaped())
                      .arg(obj.fontSizePt)
                      .arg(colorCss(obj.textColor))
-                     .arg(obj.hAlign == ReportObject::HAlign::Left     ? QStringLiteral("left")
+                     .arg(obj.hAlign == ReportObject::HAlign::Left        ? QStringLiteral("left")
                               : obj.hAlign == ReportObject::HAlign::Right ? QStringLiteral("right")
                                                                           : QStringLiteral("center"));
         if (obj.bold)
@@ -105,13 +105,14 @@ QString itemHtml(const PreparedItem &item)
 QString HtmlExporter::toHtml(const PreparedReport &report)
 {
     const QString title = report.tmpl ? report.tmpl->name.toHtmlEscaped() : QString();
-    QString html = QStringLiteral(
-                       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n<style>\n"
-                       ".page{position:relative;margin:5mm auto;background:#fff;box-shadow:0 0 2mm #888;overflow:hidden}\n"
-                       ".t,.o{position:absolute;box-sizing:border-box;overflow:hidden;padding:0.5mm}\n"
-                       ".o{padding:0}\n@media print{.page{margin:0;box-shadow:none;page-break-after:always}}\n"
-                       "body{background:#ddd}\n</style></head><body>\n")
-                       .arg(title);
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n<style>\n"
+            ".page{position:relative;margin:5mm auto;background:#fff;box-shadow:0 0 2mm #888;overflow:hidden}\n"
+            ".t,.o{position:absolute;box-sizing:border-box;overflow:hidden;padding:0.5mm}\n"
+            ".o{padding:0}\n@media print{.page{margin:0;box-shadow:none;page-break-after:always}}\n"
+            "body{background:#ddd}\n</style></head><body>\n")
+            .arg(title);
     for (const PreparedPage &page : report.pages) {
         html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                     .arg(mm(page.sizeMm.width()), mm(page.sizeMm.height()));

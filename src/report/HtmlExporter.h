@@ -8,7 +8,8 @@ namespace report {
 
 // One HTML file: every page a box of its paper size, objects placed absolutely in
 // millimetres; pictures and bar codes embedded as PNG.
-class HtmlExporter {
+class HtmlExporter
+{
 public:
     static QString toHtml(const PreparedReport &report);
     static void write(const PreparedReport &report, const QString &path);

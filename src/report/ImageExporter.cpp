@@ -12,7 +12,8 @@ namespace report {
 QImage ImageExporter::render(const PreparedPage &page, double dpi)
 {
     const double pixelsPerMm = dpi / 25.4;
-    QImage image(qCeil(page.sizeMm.width() * pixelsPerMm), qCeil(page.sizeMm.height() * pixelsPerMm), QImage::Format_RGB32);
+    QImage image(qCeil(page.sizeMm.width() * pixelsPerMm), qCeil(page.sizeMm.height() * pixelsPerMm),
+                 QImage::Format_RGB32);
     const int dotsPerMeter = qRound(pixelsPerMm * 1000);
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -31,7 +32,8 @@ QStringList ImageExporter::write(const PreparedReport &report, const QString &pa
     for (int p = 0; p < report.pages.size(); ++p) {
         const QString file = report.pages.size() == 1
             ? path
-            : info.dir().filePath(QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
+            : info.dir().filePath(
+                  QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
         if (!render(report.pages.at(p), dpi).save(file, format, 90))
             throw ReportError(QStringLiteral("The image \"%1\" could not be written.").arg(file));
         written.append(file);

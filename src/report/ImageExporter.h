@@ -9,7 +9,8 @@ namespace report {
 
 // One image per page: "name.png" becomes "name_1.png", "name_2.png", ... when there are
 // several pages.
-class ImageExporter {
+class ImageExporter
+{
 public:
     static QImage render(const PreparedPage &page, double dpi);
     // `format` is "PNG" or "JPEG"; returns the files written; throws ReportError.

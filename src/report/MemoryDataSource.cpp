@@ -3,9 +3,9 @@
 namespace report {
 
 MemoryDataSource::MemoryDataSource(QStringList fieldNames, QList<QVariantList> rows)
-    : m_fieldNames(std::move(fieldNames)), m_rows(std::move(rows))
-{
-}
+    : m_fieldNames(std::move(fieldNames))
+    , m_rows(std::move(rows))
+{}
 
 QVariant MemoryDataSource::value(int field) const
 {

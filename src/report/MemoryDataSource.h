@@ -6,7 +6,8 @@
 
 namespace report {
 
-class MemoryDataSource : public DataSource {
+class MemoryDataSource : public DataSource
+{
 public:
     MemoryDataSource(QStringList fieldNames, QList<QVariantList> rows);
 

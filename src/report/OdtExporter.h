@@ -8,7 +8,8 @@
 namespace report {
 
 // An OpenDocument text: each page a table of its rows, a page break between pages.
-class OdtExporter {
+class OdtExporter
+{
 public:
     static QByteArray toOdt(const PreparedReport &report);
     static void write(const PreparedReport &report, const QString &path);

@@ -5,7 +5,8 @@
 namespace report {
 
 // A group header as the preview's outline lists it.
-struct OutlineEntry {
+struct OutlineEntry
+{
     int level = 0;
     QString text;
     int page = 0; // 0-based

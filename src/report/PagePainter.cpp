@@ -72,8 +72,8 @@ void PagePainter::paint(QPainter &painter, const PreparedPage &page, double pixe
             lastStyle = nullptr;
             continue;
         }
-        if (!lastStyle || lastStyle->fontFamily != obj.fontFamily || lastStyle->fontSizePt != obj.fontSizePt
-            || lastStyle->bold != obj.bold || lastStyle->italic != obj.italic || lastStyle->underline != obj.underline) {
+        if (!lastStyle || lastStyle->fontFamily != obj.fontFamily || lastStyle->fontSizePt != obj.fontSizePt ||
+            lastStyle->bold != obj.bold || lastStyle->italic != obj.italic || lastStyle->underline != obj.underline) {
             painter.setFont(TextMeasurer::fontOf(obj));
         }
         if (!lastStyle || lastStyle->textColor != obj.textColor)
@@ -99,7 +99,8 @@ void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double 
         const double pad = TextMeasurer::kPaddingMm * pixelsPerMm;
         // Not clipped: a line a hair taller than its box keeps its descenders, and clip
         // paths would make every text a graphics state of its own in PDF.
-        painter.drawText(r.adjusted(pad, pad, -pad, -pad), TextMeasurer::alignmentFlags(obj) | Qt::TextDontClip, item.text);
+        painter.drawText(r.adjusted(pad, pad, -pad, -pad), TextMeasurer::alignmentFlags(obj) | Qt::TextDontClip,
+                         item.text);
         break;
     }
     case ReportObject::Kind::Line:
@@ -111,15 +112,11 @@ void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double 
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
         break;
-    case ReportObject::Kind::Picture:
-        paintPicture(painter, obj, r);
-        break;
+    case ReportObject::Kind::Picture: paintPicture(painter, obj, r); break;
     case ReportObject::Kind::Barcode:
         BarcodeRenderer::paint(painter, r, obj.barcodeSymbology, item.text, obj.barcodeShowText);
         break;
-    case ReportObject::Kind::CheckBox:
-        paintCheckBox(painter, item, r, pixelsPerMm);
-        break;
+    case ReportObject::Kind::CheckBox: paintCheckBox(painter, item, r, pixelsPerMm); break;
     }
     paintFrame(painter, obj, r, pixelsPerMm);
     painter.restore();

@@ -8,7 +8,8 @@ namespace report {
 
 // Paints a prepared page in device pixels; fonts follow the device's resolution, so the
 // same code serves PDF, printer, images and the preview.
-class PagePainter {
+class PagePainter
+{
 public:
     static void paint(QPainter &painter, const PreparedPage &page, double pixelsPerMm);
     static void paintItem(QPainter &painter, const PreparedItem &item, double pixelsPerMm);

@@ -5,7 +5,8 @@
 namespace report {
 
 // Paper and margins in millimetres; new templates start as A4 portrait with 10 mm margins.
-struct PageSettings {
+struct PageSettings
+{
     enum class Orientation { Portrait, Landscape };
 
     double paperWidthMm = 210.0;

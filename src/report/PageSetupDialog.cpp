@@ -9,7 +9,8 @@ namespace report {
 
 namespace {
 
-struct Paper {
+struct Paper
+{
     const char *name;
     double width;
     double height;
@@ -17,7 +18,7 @@ struct Paper {
 
 // Sheets and the rolls of ticket printers; "Custom" keeps what is typed.
 constexpr Paper kPapers[] = {
-    {"A4", 210, 297}, {"A5", 148, 210}, {"A3", 297, 420}, {"Letter", 215.9, 279.4},
+    {"A4", 210, 297},        {"A5", 148, 210},        {"A3", 297, 420}, {"Letter", 215.9, 279.4},
     {"Roll 80 mm", 80, 200}, {"Roll 57 mm", 57, 150}, {"Custom", 0, 0},
 };
 
@@ -33,9 +34,15 @@ QDoubleSpinBox *millimetres(double max)
 } // namespace
 
 PageSetupDialog::PageSetupDialog(const PageSettings &settings, QWidget *parent)
-    : QDialog(parent), m_paper(new QComboBox), m_width(millimetres(2000)), m_height(millimetres(2000)),
-      m_orientation(new QComboBox), m_left(millimetres(200)), m_top(millimetres(200)), m_right(millimetres(200)),
-      m_bottom(millimetres(200))
+    : QDialog(parent)
+    , m_paper(new QComboBox)
+    , m_width(millimetres(2000))
+    , m_height(millimetres(2000))
+    , m_orientation(new QComboBox)
+    , m_left(millimetres(200))
+    , m_top(millimetres(200))
+    , m_right(millimetres(200))
+    , m_bottom(millimetres(200))
 {
     setWindowTitle(tr("Page Setup"));
     for (const Paper &paper : kPapers)
@@ -80,7 +87,8 @@ void PageSetupDialog::setSettings(const PageSettings &settings)
     m_bottom->setValue(settings.bottomMarginMm);
     m_paper->setCurrentIndex(static_cast<int>(std::size(kPapers)) - 1);
     for (int i = 0; i < static_cast<int>(std::size(kPapers)); ++i) {
-        if (qFuzzyCompare(kPapers[i].width, settings.paperWidthMm) && qFuzzyCompare(kPapers[i].height, settings.paperHeightMm))
+        if (qFuzzyCompare(kPapers[i].width, settings.paperWidthMm) &&
+            qFuzzyCompare(kPapers[i].height, settings.paperHeightMm))
             m_paper->setCurrentIndex(i);
     }
 }
@@ -90,7 +98,8 @@ PageSettings PageSetupDialog::settings() const
     PageSettings s;
     s.paperWidthMm = m_width->value();
     s.paperHeightMm = m_height->value();
-    s.orientation = m_orientation->currentIndex() == 1 ? PageSettings::Orientation::Landscape : PageSettings::Orientation::Portrait;
+    s.orientation =
+        m_orientation->currentIndex() == 1 ? PageSettings::Orientation::Landscape : PageSettings::Orientation::Portrait;
     s.leftMarginMm = m_left->value();
     s.topMarginMm = m_top->value();
     s.rightMarginMm = m_right->value();

@@ -10,7 +10,8 @@ class QDoubleSpinBox;
 namespace report {
 
 // Paper size, orientation and margins of a template, in millimetres.
-class PageSetupDialog : public QDialog {
+class PageSetupDialog : public QDialog
+{
     Q_OBJECT
 public:
     explicit PageSetupDialog(const PageSettings &settings, QWidget *parent = nullptr);

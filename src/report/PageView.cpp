@@ -12,8 +12,7 @@ constexpr int kShadow = 4;
 
 } // namespace
 
-PageView::PageView(QWidget *parent)
-    : QWidget(parent)
+PageView::PageView(QWidget *parent) : QWidget(parent)
 {
     setAutoFillBackground(false);
 }
@@ -52,7 +51,8 @@ QSize PageView::sizeHint() const
 {
     if (!m_page)
         return {100, 100};
-    return {qCeil(m_page->sizeMm.width() * pixelsPerMm()) + kShadow, qCeil(m_page->sizeMm.height() * pixelsPerMm()) + kShadow};
+    return {qCeil(m_page->sizeMm.width() * pixelsPerMm()) + kShadow,
+            qCeil(m_page->sizeMm.height() * pixelsPerMm()) + kShadow};
 }
 
 void PageView::paintEvent(QPaintEvent *)
@@ -70,7 +70,8 @@ void PageView::paintEvent(QPaintEvent *)
         const double s = pixelsPerMm();
         painter.setPen(QPen(Qt::red, 2));
         painter.setBrush(QColor(255, 255, 0, 80));
-        painter.drawRect(QRectF(m_highlight.left() * s, m_highlight.top() * s, m_highlight.width() * s, m_highlight.height() * s));
+        painter.drawRect(
+            QRectF(m_highlight.left() * s, m_highlight.top() * s, m_highlight.width() * s, m_highlight.height() * s));
     }
 }
 

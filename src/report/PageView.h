@@ -8,7 +8,8 @@
 namespace report {
 
 // Shows one prepared page at a zoom factor, with an optional highlighted rectangle (a find hit).
-class PageView : public QWidget {
+class PageView : public QWidget
+{
     Q_OBJECT
 public:
     explicit PageView(QWidget *parent = nullptr);

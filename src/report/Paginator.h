@@ -7,11 +7,13 @@ namespace report {
 // Places a run of band instances onto pages: pure arithmetic on heights, no painting.
 // The page header sits at the top of the body and the page footer at its bottom; the
 // bands flow between them.
-class Paginator {
+class Paginator
+{
 public:
     enum class Role { Plain, GroupHeader, GroupFooter };
 
-    struct Slot {
+    struct Slot
+    {
         double heightMm = 0;
         Role role = Role::Plain;
         int groupLevel = 0; // group headers and footers, 0 = outermost
@@ -19,13 +21,15 @@ public:
         bool reprintOnNewPage = false; // group headers
     };
 
-    struct Frame {
+    struct Frame
+    {
         double bodyHeightMm = 277;
         double pageHeaderMm = 0;
         double pageFooterMm = 0;
     };
 
-    struct Placement {
+    struct Placement
+    {
         int slot = 0;
         double yMm = 0; // from the top of the page body
         bool reprinted = false;

@@ -39,7 +39,8 @@ void PdfExporter::paintPages(const PreparedReport &report, QPagedPaintDevice &de
 {
     if (report.pages.isEmpty())
         return;
-    const int last = toPage < 0 ? static_cast<int>(report.pages.size()) - 1 : std::min<int>(toPage, report.pages.size() - 1);
+    const int last =
+        toPage < 0 ? static_cast<int>(report.pages.size()) - 1 : std::min<int>(toPage, report.pages.size() - 1);
     device.setPageLayout(layoutOf(report.pages.at(fromPage)));
     QPainter painter;
     if (!painter.begin(&device))

@@ -8,7 +8,8 @@ class QPagedPaintDevice;
 
 namespace report {
 
-class PdfExporter {
+class PdfExporter
+{
 public:
     static constexpr int kResolution = 1200;
 

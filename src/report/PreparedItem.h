@@ -9,7 +9,8 @@ namespace report {
 
 // One object as it appears on a prepared page: evaluated text, final place in millimetres
 // from the page's top left corner, and the template object it came from for its style.
-struct PreparedItem {
+struct PreparedItem
+{
     const ReportObject *source = nullptr;
     QRectF rectMm;
     QString text;

@@ -7,7 +7,8 @@
 
 namespace report {
 
-struct PreparedPage {
+struct PreparedPage
+{
     QSizeF sizeMm;
     QList<PreparedItem> items;
 };

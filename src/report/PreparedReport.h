@@ -10,7 +10,8 @@
 namespace report {
 
 // The pages a run produced, ready to paint or export. Items point into the template kept here.
-struct PreparedReport {
+struct PreparedReport
+{
     std::shared_ptr<const ReportTemplate> tmpl;
     QList<PreparedPage> pages;
     QList<OutlineEntry> outline;

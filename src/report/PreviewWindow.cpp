@@ -33,9 +33,16 @@ constexpr int kYRole = Qt::UserRole + 1;
 } // namespace
 
 PreviewWindow::PreviewWindow(PreparedReport report, Reprepare reprepare, QWidget *parent)
-    : QDialog(parent), m_report(std::move(report)), m_reprepare(std::move(reprepare)), m_view(new PageView),
-      m_scroll(new QScrollArea), m_outline(new QTreeWidget), m_pageBox(new QSpinBox), m_pageCount(new QLabel),
-      m_zoomBox(new QComboBox), m_findEdit(new QLineEdit)
+    : QDialog(parent)
+    , m_report(std::move(report))
+    , m_reprepare(std::move(reprepare))
+    , m_view(new PageView)
+    , m_scroll(new QScrollArea)
+    , m_outline(new QTreeWidget)
+    , m_pageBox(new QSpinBox)
+    , m_pageCount(new QLabel)
+    , m_zoomBox(new QComboBox)
+    , m_findEdit(new QLineEdit)
 {
     setWindowTitle(m_report.tmpl && !m_report.tmpl->name.isEmpty() ? m_report.tmpl->name : tr("Preview"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -244,7 +251,8 @@ void PreviewWindow::pageSetup()
 
 void PreviewWindow::exportAs(const QString &format)
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export"), windowTitle(), ExportFormat::fileFilter(format));
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Export"), windowTitle(), ExportFormat::fileFilter(format));
     if (path.isEmpty())
         return;
     try {

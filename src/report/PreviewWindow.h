@@ -21,7 +21,8 @@ class PageView;
 // The modal preview: pages at 100 % in a normal (not maximised) window, zoom, page
 // navigation, find, the outline of groups, page setup, print through the printer dialog
 // and export.
-class PreviewWindow : public QDialog {
+class PreviewWindow : public QDialog
+{
     Q_OBJECT
 public:
     // Runs the template again on other page settings; without it page setup is disabled.

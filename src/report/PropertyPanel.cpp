@@ -31,14 +31,13 @@ QDoubleSpinBox *mmBox(double value, double min = 0)
 
 // zint symbologies offered for tickets.
 const QList<std::pair<QString, int>> kSymbologies{
-    {QStringLiteral("Code 128"), 20}, {QStringLiteral("Code 39"), 8}, {QStringLiteral("EAN-13"), 13},
-    {QStringLiteral("QR Code"), 58}, {QStringLiteral("Data Matrix"), 71}, {QStringLiteral("Interleaved 2 of 5"), 3},
+    {QStringLiteral("Code 128"), 20}, {QStringLiteral("Code 39"), 8},      {QStringLiteral("EAN-13"), 13},
+    {QStringLiteral("QR Code"), 58},  {QStringLiteral("Data Matrix"), 71}, {QStringLiteral("Interleaved 2 of 5"), 3},
 };
 
 } // namespace
 
-PropertyPanel::PropertyPanel(QWidget *parent)
-    : QWidget(parent), m_form(new QFormLayout(this))
+PropertyPanel::PropertyPanel(QWidget *parent) : QWidget(parent), m_form(new QFormLayout(this))
 {
     m_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 }
@@ -87,20 +86,25 @@ void PropertyPanel::buildBand(const Band &band)
 {
     auto *name = new QLineEdit(band.name);
     name->setObjectName(QStringLiteral("bandName"));
-    connect(name, &QLineEdit::textEdited, this, [this](const QString &v) { changeBand(QStringLiteral("name"), [v](Band &b) { b.name = v; }); });
+    connect(name, &QLineEdit::textEdited, this,
+            [this](const QString &v) { changeBand(QStringLiteral("name"), [v](Band &b) { b.name = v; }); });
     m_form->addRow(tr("Band"), name);
     auto *height = mmBox(band.heightMm, 1);
     height->setObjectName(QStringLiteral("bandHeight"));
-    connect(height, &QDoubleSpinBox::valueChanged, this, [this](double v) { changeBand(QStringLiteral("height"), [v](Band &b) { b.heightMm = v; }); });
+    connect(height, &QDoubleSpinBox::valueChanged, this,
+            [this](double v) { changeBand(QStringLiteral("height"), [v](Band &b) { b.heightMm = v; }); });
     m_form->addRow(tr("Height"), height);
     if (band.kind == Band::Kind::GroupHeader) {
         auto *condition = new QLineEdit(band.condition);
         condition->setObjectName(QStringLiteral("condition"));
-        connect(condition, &QLineEdit::textEdited, this, [this](const QString &v) { changeBand(QStringLiteral("condition"), [v](Band &b) { b.condition = v; }); });
+        connect(condition, &QLineEdit::textEdited, this, [this](const QString &v) {
+            changeBand(QStringLiteral("condition"), [v](Band &b) { b.condition = v; });
+        });
         m_form->addRow(tr("Condition"), condition);
         auto *reprint = new QCheckBox(tr("Repeat on each page"));
         reprint->setChecked(band.reprintOnNewPage);
-        connect(reprint, &QCheckBox::toggled, this, [this](bool v) { changeBand(QStringLiteral("reprint"), [v](Band &b) { b.reprintOnNewPage = v; }); });
+        connect(reprint, &QCheckBox::toggled, this,
+                [this](bool v) { changeBand(QStringLiteral("reprint"), [v](Band &b) { b.reprintOnNewPage = v; }); });
         m_form->addRow(QString(), reprint);
     }
     if (band.kind == Band::Kind::GroupFooter) {
@@ -108,7 +112,8 @@ void PropertyPanel::buildBand(const Band &band)
         for (const Band *header : m_tmpl->bandsOf(Band::Kind::GroupHeader))
             group->addItem(header->name);
         group->setCurrentText(band.group);
-        connect(group, &QComboBox::textActivated, this, [this](const QString &v) { changeBand(QStringLiteral("group"), [v](Band &b) { b.group = v; }); });
+        connect(group, &QComboBox::textActivated, this,
+                [this](const QString &v) { changeBand(QStringLiteral("group"), [v](Band &b) { b.group = v; }); });
         m_form->addRow(tr("Group"), group);
     }
     auto *child = new QComboBox;
@@ -116,11 +121,13 @@ void PropertyPanel::buildBand(const Band &band)
     for (const Band *candidate : m_tmpl->bandsOf(Band::Kind::Child))
         child->addItem(candidate->name);
     child->setCurrentText(band.child);
-    connect(child, &QComboBox::textActivated, this, [this](const QString &v) { changeBand(QStringLiteral("child"), [v](Band &b) { b.child = v; }); });
+    connect(child, &QComboBox::textActivated, this,
+            [this](const QString &v) { changeBand(QStringLiteral("child"), [v](Band &b) { b.child = v; }); });
     m_form->addRow(tr("Child band"), child);
     auto *newPage = new QCheckBox(tr("Start a new page"));
     newPage->setChecked(band.startNewPage);
-    connect(newPage, &QCheckBox::toggled, this, [this](bool v) { changeBand(QStringLiteral("newPage"), [v](Band &b) { b.startNewPage = v; }); });
+    connect(newPage, &QCheckBox::toggled, this,
+            [this](bool v) { changeBand(QStringLiteral("newPage"), [v](Band &b) { b.startNewPage = v; }); });
     m_form->addRow(QString(), newPage);
 }
 
@@ -128,27 +135,29 @@ void PropertyPanel::buildObject(const ReportObject &obj)
 {
     auto *name = new QLineEdit(obj.name);
     name->setObjectName(QStringLiteral("name"));
-    connect(name, &QLineEdit::textEdited, this, [this](const QString &v) { change(QStringLiteral("name"), [v](ReportObject &o) { o.name = v; }); });
+    connect(name, &QLineEdit::textEdited, this,
+            [this](const QString &v) { change(QStringLiteral("name"), [v](ReportObject &o) { o.name = v; }); });
     m_form->addRow(tr("Name"), name);
 
-    const QList<std::pair<QString, double ReportObject::*>> geometry{
-        {tr("Left"), &ReportObject::xMm}, {tr("Top"), &ReportObject::yMm},
-        {tr("Width"), &ReportObject::widthMm}, {tr("Height"), &ReportObject::heightMm}};
+    const QList<std::pair<QString, double ReportObject::*>> geometry{{tr("Left"), &ReportObject::xMm},
+                                                                     {tr("Top"), &ReportObject::yMm},
+                                                                     {tr("Width"), &ReportObject::widthMm},
+                                                                     {tr("Height"), &ReportObject::heightMm}};
     for (const auto &[label, member] : geometry) {
         auto *box = mmBox(obj.*member);
         box->setObjectName(label.toLower());
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, label, member](double v) {
-            change(label, [member, v](ReportObject &o) { o.*member = v; });
-        });
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [this, label, member](double v) { change(label, [member, v](ReportObject &o) { o.*member = v; }); });
         m_form->addRow(label, box);
     }
 
-    if (obj.kind == ReportObject::Kind::Text || obj.kind == ReportObject::Kind::Barcode
-        || obj.kind == ReportObject::Kind::CheckBox) {
+    if (obj.kind == ReportObject::Kind::Text || obj.kind == ReportObject::Kind::Barcode ||
+        obj.kind == ReportObject::Kind::CheckBox) {
         auto *text = new QLineEdit(obj.text);
         text->setObjectName(QStringLiteral("text"));
         text->setToolTip(tr("Expressions in [ ], e.g. [XSorgu.MAL02_NET]"));
-        connect(text, &QLineEdit::textEdited, this, [this](const QString &v) { change(QStringLiteral("text"), [v](ReportObject &o) { o.text = v; }); });
+        connect(text, &QLineEdit::textEdited, this,
+                [this](const QString &v) { change(QStringLiteral("text"), [v](ReportObject &o) { o.text = v; }); });
         m_form->addRow(obj.kind == ReportObject::Kind::CheckBox ? tr("Checked when") : tr("Text"), text);
     }
 
@@ -164,43 +173,58 @@ void PropertyPanel::buildObject(const ReportObject &obj)
         size->setRange(4, 96);
         size->setValue(obj.fontSizePt);
         size->setSuffix(QStringLiteral(" pt"));
-        connect(size, &QDoubleSpinBox::valueChanged, this, [this](double v) { change(QStringLiteral("fontSize"), [v](ReportObject &o) { o.fontSizePt = v; }); });
+        connect(size, &QDoubleSpinBox::valueChanged, this,
+                [this](double v) { change(QStringLiteral("fontSize"), [v](ReportObject &o) { o.fontSizePt = v; }); });
         m_form->addRow(tr("Size"), size);
         auto *styles = new QWidget;
         auto *styleRow = new QHBoxLayout(styles);
         styleRow->setContentsMargins(0, 0, 0, 0);
-        const QList<std::pair<QString, bool ReportObject::*>> flags{
-            {tr("Bold"), &ReportObject::bold}, {tr("Italic"), &ReportObject::italic}, {tr("Underline"), &ReportObject::underline},
-            {tr("Word wrap"), &ReportObject::wordWrap}, {tr("Stretch"), &ReportObject::stretch}};
+        const QList<std::pair<QString, bool ReportObject::*>> flags{{tr("Bold"), &ReportObject::bold},
+                                                                    {tr("Italic"), &ReportObject::italic},
+                                                                    {tr("Underline"), &ReportObject::underline},
+                                                                    {tr("Word wrap"), &ReportObject::wordWrap},
+                                                                    {tr("Stretch"), &ReportObject::stretch}};
         for (const auto &[label, member] : flags) {
             auto *box = new QCheckBox(label);
             box->setChecked(obj.*member);
-            connect(box, &QCheckBox::toggled, this, [this, label, member](bool v) { change(label, [member, v](ReportObject &o) { o.*member = v; }); });
+            connect(box, &QCheckBox::toggled, this,
+                    [this, label, member](bool v) { change(label, [member, v](ReportObject &o) { o.*member = v; }); });
             styleRow->addWidget(box);
         }
         m_form->addRow(tr("Style"), styles);
         auto *hAlign = new QComboBox;
         hAlign->addItems({tr("Left"), tr("Center"), tr("Right")});
         hAlign->setCurrentIndex(static_cast<int>(obj.hAlign));
-        connect(hAlign, &QComboBox::activated, this, [this](int v) { change(QStringLiteral("hAlign"), [v](ReportObject &o) { o.hAlign = static_cast<ReportObject::HAlign>(v); }); });
+        connect(hAlign, &QComboBox::activated, this, [this](int v) {
+            change(QStringLiteral("hAlign"), [v](ReportObject &o) { o.hAlign = static_cast<ReportObject::HAlign>(v); });
+        });
         m_form->addRow(tr("Horizontal"), hAlign);
         auto *vAlign = new QComboBox;
         vAlign->addItems({tr("Top"), tr("Middle"), tr("Bottom")});
         vAlign->setCurrentIndex(static_cast<int>(obj.vAlign));
-        connect(vAlign, &QComboBox::activated, this, [this](int v) { change(QStringLiteral("vAlign"), [v](ReportObject &o) { o.vAlign = static_cast<ReportObject::VAlign>(v); }); });
+        connect(vAlign, &QComboBox::activated, this, [this](int v) {
+            change(QStringLiteral("vAlign"), [v](ReportObject &o) { o.vAlign = static_cast<ReportObject::VAlign>(v); });
+        });
         m_form->addRow(tr("Vertical"), vAlign);
         auto *format = new QComboBox;
         format->addItems({tr("As it comes"), tr("Number"), tr("Date and time")});
         format->setCurrentIndex(static_cast<int>(obj.displayFormat.kind));
-        connect(format, &QComboBox::activated, this, [this](int v) { change(QStringLiteral("format"), [v](ReportObject &o) { o.displayFormat.kind = static_cast<DisplayFormat::Kind>(v); }); });
+        connect(format, &QComboBox::activated, this, [this](int v) {
+            change(QStringLiteral("format"),
+                   [v](ReportObject &o) { o.displayFormat.kind = static_cast<DisplayFormat::Kind>(v); });
+        });
         m_form->addRow(tr("Format"), format);
         auto *decimals = new QSpinBox;
         decimals->setRange(0, 6);
         decimals->setValue(obj.displayFormat.decimals);
-        connect(decimals, &QSpinBox::valueChanged, this, [this](int v) { change(QStringLiteral("decimals"), [v](ReportObject &o) { o.displayFormat.decimals = v; }); });
+        connect(decimals, &QSpinBox::valueChanged, this, [this](int v) {
+            change(QStringLiteral("decimals"), [v](ReportObject &o) { o.displayFormat.decimals = v; });
+        });
         m_form->addRow(tr("Decimals"), decimals);
         auto *pattern = new QLineEdit(obj.displayFormat.pattern);
-        connect(pattern, &QLineEdit::textEdited, this, [this](const QString &v) { change(QStringLiteral("pattern"), [v](ReportObject &o) { o.displayFormat.pattern = v; }); });
+        connect(pattern, &QLineEdit::textEdited, this, [this](const QString &v) {
+            change(QStringLiteral("pattern"), [v](ReportObject &o) { o.displayFormat.pattern = v; });
+        });
         m_form->addRow(tr("Date pattern"), pattern);
     }
 
@@ -219,7 +243,8 @@ void PropertyPanel::buildObject(const ReportObject &obj)
     if (obj.kind == ReportObject::Kind::Picture) {
         auto *load = new QPushButton(tr("Load picture..."));
         connect(load, &QPushButton::clicked, this, [this] {
-            const QString path = QFileDialog::getOpenFileName(this, tr("Picture"), QString(), tr("Images (*.png *.jpg *.bmp)"));
+            const QString path =
+                QFileDialog::getOpenFileName(this, tr("Picture"), QString(), tr("Images (*.png *.jpg *.bmp)"));
             QImage image(path);
             if (image.isNull())
                 return;
@@ -235,13 +260,16 @@ void PropertyPanel::buildObject(const ReportObject &obj)
     auto *frames = new QWidget;
     auto *frameRow = new QHBoxLayout(frames);
     frameRow->setContentsMargins(0, 0, 0, 0);
-    const QList<std::pair<QString, int>> sides{{tr("L"), ReportObject::FrameLeft}, {tr("T"), ReportObject::FrameTop},
-                                               {tr("R"), ReportObject::FrameRight}, {tr("B"), ReportObject::FrameBottom}};
+    const QList<std::pair<QString, int>> sides{{tr("L"), ReportObject::FrameLeft},
+                                               {tr("T"), ReportObject::FrameTop},
+                                               {tr("R"), ReportObject::FrameRight},
+                                               {tr("B"), ReportObject::FrameBottom}};
     for (const auto &[label, side] : sides) {
         auto *box = new QCheckBox(label);
         box->setChecked(obj.frameSides & side);
         connect(box, &QCheckBox::toggled, this, [this, side](bool on) {
-            change(QStringLiteral("frame"), [side, on](ReportObject &o) { o.frameSides = on ? (o.frameSides | side) : (o.frameSides & ~side); });
+            change(QStringLiteral("frame"),
+                   [side, on](ReportObject &o) { o.frameSides = on ? (o.frameSides | side) : (o.frameSides & ~side); });
         });
         frameRow->addWidget(box);
     }

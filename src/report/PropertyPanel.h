@@ -12,7 +12,8 @@ namespace report {
 
 // The properties of the selected object or band as editors; every change goes through the
 // designer's edit function so that it can be undone.
-class PropertyPanel : public QWidget {
+class PropertyPanel : public QWidget
+{
     Q_OBJECT
 public:
     using Edit = std::function<void(const QString &label, const QString &mergeKey,

@@ -43,10 +43,14 @@ int kindOrder(Band::Kind kind)
 const QList<std::pair<QString, Band::Kind>> &bandKinds()
 {
     static const QList<std::pair<QString, Band::Kind>> kKinds{
-        {QStringLiteral("ReportTitle"), Band::Kind::ReportTitle},   {QStringLiteral("PageHeader"), Band::Kind::PageHeader},
-        {QStringLiteral("GroupHeader"), Band::Kind::GroupHeader},   {QStringLiteral("MasterData"), Band::Kind::MasterData},
-        {QStringLiteral("GroupFooter"), Band::Kind::GroupFooter},   {QStringLiteral("ReportSummary"), Band::Kind::ReportSummary},
-        {QStringLiteral("Child"), Band::Kind::Child},               {QStringLiteral("PageFooter"), Band::Kind::PageFooter},
+        {QStringLiteral("ReportTitle"), Band::Kind::ReportTitle},
+        {QStringLiteral("PageHeader"), Band::Kind::PageHeader},
+        {QStringLiteral("GroupHeader"), Band::Kind::GroupHeader},
+        {QStringLiteral("MasterData"), Band::Kind::MasterData},
+        {QStringLiteral("GroupFooter"), Band::Kind::GroupFooter},
+        {QStringLiteral("ReportSummary"), Band::Kind::ReportSummary},
+        {QStringLiteral("Child"), Band::Kind::Child},
+        {QStringLiteral("PageFooter"), Band::Kind::PageFooter},
     };
     return kKinds;
 }
@@ -54,8 +58,11 @@ const QList<std::pair<QString, Band::Kind>> &bandKinds()
 } // namespace
 
 ReportDesigner::ReportDesigner(QWidget *parent)
-    : QDialog(parent), m_canvas(new DesignCanvas), m_properties(new PropertyPanel), m_tree(new DataTree),
-      m_undo(new QUndoStack(this))
+    : QDialog(parent)
+    , m_canvas(new DesignCanvas)
+    , m_properties(new PropertyPanel)
+    , m_tree(new DataTree)
+    , m_undo(new QUndoStack(this))
 {
     setWindowTitle(tr("Report Designer"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -80,9 +87,8 @@ ReportDesigner::ReportDesigner(QWidget *parent)
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({820, 380});
     layout->addWidget(splitter);
-    m_properties->setEdit([this](const QString &label, const QString &key, const std::function<void(ReportTemplate &)> &change) {
-        edit(label, key, change);
-    });
+    m_properties->setEdit([this](const QString &label, const QString &key,
+                                 const std::function<void(ReportTemplate &)> &change) { edit(label, key, change); });
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &ReportDesigner::showSelection);
     connect(m_canvas, &DesignCanvas::editFinished, this,
             [this](const QString &label, const ReportTemplate &before, const QString &key) {
@@ -134,9 +140,9 @@ void ReportDesigner::buildToolBar()
     bandButton->setMenu(bandMenu);
     bar->addWidget(bandButton);
     const QList<std::pair<QString, ReportObject::Kind>> objects{
-        {tr("Text"), ReportObject::Kind::Text},       {tr("Line"), ReportObject::Kind::Line},
+        {tr("Text"), ReportObject::Kind::Text},           {tr("Line"), ReportObject::Kind::Line},
         {tr("Rectangle"), ReportObject::Kind::Rectangle}, {tr("Picture"), ReportObject::Kind::Picture},
-        {tr("Bar code"), ReportObject::Kind::Barcode}, {tr("Check box"), ReportObject::Kind::CheckBox}};
+        {tr("Bar code"), ReportObject::Kind::Barcode},    {tr("Check box"), ReportObject::Kind::CheckBox}};
     for (const auto &[label, kind] : objects)
         bar->addAction(label, this, [this, kind = kind] { addObject(kind); });
     bar->addSeparator();
@@ -165,7 +171,8 @@ void ReportDesigner::setScriptFunctions(const ScriptFunctionRegistry *functions)
     m_tree->fill(m_fieldNames, m_functions);
 }
 
-void ReportDesigner::edit(const QString &label, const QString &mergeKey, const std::function<void(ReportTemplate &)> &change)
+void ReportDesigner::edit(const QString &label, const QString &mergeKey,
+                          const std::function<void(ReportTemplate &)> &change)
 {
     const ReportTemplate before = m_tmpl;
     change(m_tmpl);
@@ -177,8 +184,8 @@ void ReportDesigner::edit(const QString &label, const QString &mergeKey, const s
 
 void ReportDesigner::push(const QString &label, const ReportTemplate &before, const QString &mergeKey)
 {
-    m_undo->push(new TemplateSnapshotCommand(label, before, m_tmpl, [this](const ReportTemplate &state) { restore(state); },
-                                             mergeKey));
+    m_undo->push(new TemplateSnapshotCommand(
+        label, before, m_tmpl, [this](const ReportTemplate &state) { restore(state); }, mergeKey));
 }
 
 void ReportDesigner::restore(const ReportTemplate &tmpl)
@@ -236,9 +243,12 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         return;
     }
     static const QHash<ReportObject::Kind, QString> kPrefixes{
-        {ReportObject::Kind::Text, QStringLiteral("Memo")},     {ReportObject::Kind::Line, QStringLiteral("Line")},
-        {ReportObject::Kind::Rectangle, QStringLiteral("Shape")}, {ReportObject::Kind::Picture, QStringLiteral("Picture")},
-        {ReportObject::Kind::Barcode, QStringLiteral("Barcode")}, {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")}};
+        {ReportObject::Kind::Text, QStringLiteral("Memo")},
+        {ReportObject::Kind::Line, QStringLiteral("Line")},
+        {ReportObject::Kind::Rectangle, QStringLiteral("Shape")},
+        {ReportObject::Kind::Picture, QStringLiteral("Picture")},
+        {ReportObject::Kind::Barcode, QStringLiteral("Barcode")},
+        {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")}};
     ReportObject obj;
     obj.kind = kind;
     obj.name = m_tmpl.uniqueName(kPrefixes.value(kind));
@@ -261,8 +271,7 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         obj.widthMm = 30;
         obj.heightMm = std::min(20.0, m_tmpl.bands.at(band).heightMm);
         break;
-    case ReportObject::Kind::Text:
-        break;
+    case ReportObject::Kind::Text: break;
     }
     edit(tr("Add object"), {}, [&](ReportTemplate &t) { t.bands[band].objects.append(obj); });
     m_canvas->select(band, static_cast<int>(m_tmpl.bands.at(band).objects.size()) - 1);

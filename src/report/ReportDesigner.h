@@ -21,7 +21,8 @@ class PropertyPanel;
 // The modal template designer. One instance can serve every window: each caller sets the
 // template, the fields of "XSorgu", its script functions, where "save" stores the template
 // and where preview data comes from, then shows it.
-class ReportDesigner : public QDialog {
+class ReportDesigner : public QDialog
+{
     Q_OBJECT
 public:
     // Receives the stored form (gzip) and the template; throws to refuse. Nothing is called

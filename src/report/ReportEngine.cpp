@@ -21,16 +21,16 @@ void validate(const ReportTemplate &tmpl)
         if (band.kind == Band::Kind::GroupFooter) {
             const Band *header = tmpl.findBand(band.group);
             if (!header || header->kind != Band::Kind::GroupHeader)
-                throw ReportError(QStringLiteral("Band \"%1\": its group header \"%2\" does not exist")
-                                      .arg(band.name, band.group));
+                throw ReportError(
+                    QStringLiteral("Band \"%1\": its group header \"%2\" does not exist").arg(band.name, band.group));
         }
         if (band.kind == Band::Kind::GroupHeader && band.condition.trimmed().isEmpty())
             throw ReportError(QStringLiteral("Band \"%1\": the group has no condition").arg(band.name));
         if (!band.child.isEmpty()) {
             const Band *child = tmpl.findBand(band.child);
             if (!child || child->kind != Band::Kind::Child)
-                throw ReportError(QStringLiteral("Band \"%1\": its child band \"%2\" does not exist")
-                                      .arg(band.name, band.child));
+                throw ReportError(
+                    QStringLiteral("Band \"%1\": its child band \"%2\" does not exist").arg(band.name, band.child));
         }
     }
 }
@@ -44,10 +44,13 @@ QString conditionText(const QString &condition)
 }
 
 // The state of one run; lives for one prepare() call.
-class Run {
+class Run
+{
 public:
     Run(const ReportTemplate &tmpl, DataSource &data, const ScriptFunctionRegistry *functions)
-        : m_tmpl(tmpl), m_data(data), m_engine(functions)
+        : m_tmpl(tmpl)
+        , m_data(data)
+        , m_engine(functions)
     {
         m_engine.setFieldNames(data.fieldNames());
         m_engine.setVariable(QStringLiteral("Page"), 0);
@@ -173,7 +176,8 @@ PreparedReport Run::run()
         m_engine.setRow(m_row);
         QVariantList values;
         for (const Band *header : std::as_const(m_groupHeaders))
-            values.append(m_engine.evaluate(conditionText(header->condition), QStringLiteral("Band \"%1\"").arg(header->name)));
+            values.append(
+                m_engine.evaluate(conditionText(header->condition), QStringLiteral("Band \"%1\"").arg(header->name)));
         int changed = 0;
         if (started) {
             changed = static_cast<int>(m_groupHeaders.size());
@@ -286,8 +290,9 @@ void Run::addPage(const Paginator::Page &placements, int pageIndex, const BandIn
         if (instance.band && instance.band->kind == Band::Kind::GroupHeader && !placement.reprinted) {
             const auto text = std::find_if(instance.items.cbegin(), instance.items.cend(),
                                            [](const PreparedItem &item) { return !item.text.isEmpty(); });
-            report.outline.append({instance.groupLevel, text == instance.items.cend() ? instance.band->name : text->text,
-                                   pageIndex, top + placement.yMm});
+            report.outline.append({instance.groupLevel,
+                                   text == instance.items.cend() ? instance.band->name : text->text, pageIndex,
+                                   top + placement.yMm});
         }
     }
     if (footer)
@@ -297,10 +302,8 @@ void Run::addPage(const Paginator::Page &placements, int pageIndex, const BandIn
 
 } // namespace
 
-ReportEngine::ReportEngine(const ScriptFunctionRegistry *functions)
-    : m_functions(functions)
-{
-}
+ReportEngine::ReportEngine(const ScriptFunctionRegistry *functions) : m_functions(functions)
+{}
 
 PreparedReport ReportEngine::prepare(const ReportTemplate &tmpl, DataSource &data) const
 {

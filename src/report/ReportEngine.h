@@ -11,7 +11,8 @@ class DataSource;
 // Runs a template over the rows of "XSorgu": title, group headers and footers on their
 // conditions, one master data band per row, summary, then page headers and footers once the
 // pages are known. Throws ReportError naming the band, object or field that failed.
-class ReportEngine {
+class ReportEngine
+{
 public:
     explicit ReportEngine(const ScriptFunctionRegistry *functions = nullptr);
 

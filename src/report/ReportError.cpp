@@ -2,9 +2,7 @@
 
 namespace report {
 
-ReportError::ReportError(const QString &message)
-    : std::runtime_error(message.toStdString()), m_message(message)
-{
-}
+ReportError::ReportError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message)
+{}
 
 } // namespace report

@@ -10,7 +10,8 @@
 namespace report {
 
 // One object placed in a band, geometry in millimetres relative to the band's top left.
-struct ReportObject {
+struct ReportObject
+{
     enum class Kind { Text, Line, Rectangle, Picture, Barcode, CheckBox };
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };

@@ -7,7 +7,8 @@ class QPrinter;
 namespace report {
 
 // Sends prepared pages to a printer, with its page sizes following the report.
-class ReportPrinter {
+class ReportPrinter
+{
 public:
     // Honours the printer's page range and copies as set by a print dialog.
     static void print(const PreparedReport &report, QPrinter &printer);

@@ -9,7 +9,8 @@
 namespace report {
 
 // The whole template as plain data: the designer edits it, the engine reads it.
-struct ReportTemplate {
+struct ReportTemplate
+{
     QString name;
     PageSettings page;
     QList<Band> bands;

@@ -6,9 +6,10 @@ namespace report {
 
 ScriptBridge::ScriptBridge(QJSEngine *engine, const ScriptFunctionRegistry *functions,
                            ScriptFunctionRegistry::Evaluator evaluate)
-    : m_engine(engine), m_functions(functions), m_evaluate(std::move(evaluate))
-{
-}
+    : m_engine(engine)
+    , m_functions(functions)
+    , m_evaluate(std::move(evaluate))
+{}
 
 QVariant ScriptBridge::call(const QString &name, const QVariantList &arguments)
 {

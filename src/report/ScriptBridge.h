@@ -9,7 +9,8 @@ namespace report {
 
 // Lets script code reach the registered functions' handler; a failing handler becomes a
 // script exception instead of a C++ exception unwinding through the script engine.
-class ScriptBridge : public QObject {
+class ScriptBridge : public QObject
+{
     Q_OBJECT
 public:
     ScriptBridge(QJSEngine *engine, const ScriptFunctionRegistry *functions,

@@ -5,7 +5,8 @@
 namespace report {
 
 // A function that a window offers to templates, as the designer lists it.
-struct ScriptFunction {
+struct ScriptFunction
+{
     QString name;
     QString declaration;
     QString category;

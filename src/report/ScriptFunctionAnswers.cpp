@@ -42,8 +42,8 @@ bool ScriptFunctionAnswers::toBoolean(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString().trimmed().toUpper();
-        return text == QLatin1String("TRUE") || text == QLatin1String("E") || text == QLatin1String("Y")
-            || (text.toDouble() != 0);
+        return text == QLatin1String("TRUE") || text == QLatin1String("E") || text == QLatin1String("Y") ||
+            (text.toDouble() != 0);
     }
     return value.toBool();
 }

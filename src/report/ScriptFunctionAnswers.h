@@ -5,7 +5,8 @@
 namespace report {
 
 // Answers of script functions that need no database, shared by every window's handler.
-class ScriptFunctionAnswers {
+class ScriptFunctionAnswers
+{
 public:
     // Whole days between two date-times in either order (the absolute difference, truncated).
     // Throws ReportError when an argument is not a date.

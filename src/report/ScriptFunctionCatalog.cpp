@@ -11,7 +11,8 @@ namespace {
 
 enum class Offer { Answered, DeclaredOnly, Absent };
 
-struct Entry {
+struct Entry
+{
     const char *declaration;
     const char *description;
     Offer reportWindow;

@@ -13,11 +13,12 @@ namespace report {
 // The script functions one window registers, in registration order, and the one handler
 // that answers them. The handler receives the called name in upper case and an evaluator
 // of expressions in the running report (for Calc).
-class ScriptFunctionRegistry {
+class ScriptFunctionRegistry
+{
 public:
     using Evaluator = std::function<QVariant(const QString &expression)>;
-    using Handler = std::function<QVariant(const QString &upperName, const QVariantList &arguments,
-                                           const Evaluator &evaluate)>;
+    using Handler =
+        std::function<QVariant(const QString &upperName, const QVariantList &arguments, const Evaluator &evaluate)>;
 
     // Throws ReportError when the declaration names no function or the name is taken.
     void add(const QString &declaration, const QString &category, const QString &description,

@@ -80,11 +80,14 @@ ReportTemplate SeedTemplates::weighingTicket()
 
     // Every record is a ticket of its own, heading included.
     Band data = band(Band::Kind::MasterData, QStringLiteral("Record"), 150, {});
-    ReportObject heading = text(QStringLiteral("Heading"), 0, 0, kWidth, 9, QStringLiteral("WEIGHING TICKET"), 16, true);
+    ReportObject heading =
+        text(QStringLiteral("Heading"), 0, 0, kWidth, 9, QStringLiteral("WEIGHING TICKET"), 16, true);
     heading.hAlign = ReportObject::HAlign::Center;
-    ReportObject number = text(QStringLiteral("Number"), 80, 11, 48, 6, QStringLiteral("No: [XSorgu.MAL02_KEY]"), 11, true);
+    ReportObject number =
+        text(QStringLiteral("Number"), 80, 11, 48, 6, QStringLiteral("No: [XSorgu.MAL02_KEY]"), 11, true);
     number.hAlign = ReportObject::HAlign::Right;
-    data.objects = {heading, text(QStringLiteral("Station"), 0, 11, 80, 6, QStringLiteral("Station: [XSorgu.GEN02_NAME]")),
+    data.objects = {heading,
+                    text(QStringLiteral("Station"), 0, 11, 80, 6, QStringLiteral("Station: [XSorgu.GEN02_NAME]")),
                     number, rule(QStringLiteral("TitleRule"), 19, kWidth)};
     const QList<std::pair<QString, QString>> parties{
         {QStringLiteral("Vehicle"), QStringLiteral("[XSorgu.GEN03_CAR_NO]  [XSorgu.GEN03_REMORA]")},
@@ -106,20 +109,25 @@ ReportTemplate SeedTemplates::weighingTicket()
     data.objects.append(rule(QStringLiteral("PartiesRule"), y, kWidth));
     y += 3;
     const QList<std::tuple<QString, QString, QString, QString>> weighings{
-        {QStringLiteral("First weighing"), QStringLiteral("MAL02_WEIGHING1"), QStringLiteral("MAL02_CR_DATE"), QStringLiteral("MAL02_CR_TIME")},
+        {QStringLiteral("First weighing"), QStringLiteral("MAL02_WEIGHING1"), QStringLiteral("MAL02_CR_DATE"),
+         QStringLiteral("MAL02_CR_TIME")},
         {QStringLiteral("Second weighing"), QStringLiteral("MAL02_WEIGHING2"), QString(), QString()},
-        {QStringLiteral("Gross"), QStringLiteral("MAL02_BRUT_WEIGHT"), QStringLiteral("MAL02_BRUT_WEIGHT_DATE"), QStringLiteral("MAL02_BRUT_WEIGHT_TIME")},
-        {QStringLiteral("Tare"), QStringLiteral("MAL02_TARA"), QStringLiteral("MAL02_TARA_DATE"), QStringLiteral("MAL02_TARA_TIME")},
+        {QStringLiteral("Gross"), QStringLiteral("MAL02_BRUT_WEIGHT"), QStringLiteral("MAL02_BRUT_WEIGHT_DATE"),
+         QStringLiteral("MAL02_BRUT_WEIGHT_TIME")},
+        {QStringLiteral("Tare"), QStringLiteral("MAL02_TARA"), QStringLiteral("MAL02_TARA_DATE"),
+         QStringLiteral("MAL02_TARA_TIME")},
     };
     int n = 0;
     for (const auto &[label, field, day, time] : weighings) {
         const QString id = QString::number(++n);
         data.objects.append(text(QStringLiteral("WeighingLabel") + id, 0, y, 36, 6, label + QLatin1Char(':')));
-        data.objects.append(weight(QStringLiteral("Weighing") + id, 36, y, 30, QStringLiteral("[XSorgu.%1]").arg(field)));
+        data.objects.append(
+            weight(QStringLiteral("Weighing") + id, 36, y, 30, QStringLiteral("[XSorgu.%1]").arg(field)));
         data.objects.append(text(QStringLiteral("Unit") + id, 67, y, 8, 6, QStringLiteral("kg")));
         if (!day.isEmpty()) {
             data.objects.append(date(QStringLiteral("Date") + id, 78, y, 25, QStringLiteral("[XSorgu.%1]").arg(day)));
-            data.objects.append(text(QStringLiteral("Time") + id, 103, y, 25, 6, QStringLiteral("[XSorgu.%1]").arg(time)));
+            data.objects.append(
+                text(QStringLiteral("Time") + id, 103, y, 25, 6, QStringLiteral("[XSorgu.%1]").arg(time)));
         }
         y += 7;
     }
@@ -142,8 +150,10 @@ ReportTemplate SeedTemplates::weighingTicket()
     code.heightMm = 18;
     code.text = QStringLiteral("[XSorgu.MAL02_KEY]");
     data.objects.append(code);
-    data.objects.append(text(QStringLiteral("User"), 68, y + 6, 60, 6, QStringLiteral("Operator: [XSorgu.SYS01_ADI] [XSorgu.SYS01_SOYADI]")));
-    data.objects.append(text(QStringLiteral("Signature"), 68, y + 14, 60, 6, QStringLiteral("Signature: ____________")));
+    data.objects.append(text(QStringLiteral("User"), 68, y + 6, 60, 6,
+                             QStringLiteral("Operator: [XSorgu.SYS01_ADI] [XSorgu.SYS01_SOYADI]")));
+    data.objects.append(
+        text(QStringLiteral("Signature"), 68, y + 14, 60, 6, QStringLiteral("Signature: ____________")));
     data.heightMm = y + 22;
     data.startNewPage = true;
 
@@ -162,15 +172,19 @@ ReportTemplate SeedTemplates::invoice()
     header.startNewPage = true;
     header.reprintOnNewPage = true;
     ReportObject heading = text(QStringLiteral("Heading"), 0, 0, 90, 10, QStringLiteral("INVOICE"), 18, true);
-    ReportObject number = text(QStringLiteral("Number"), 110, 0, 80, 7, QStringLiteral("No: [XSorgu.INV01_NO]"), 12, true);
+    ReportObject number =
+        text(QStringLiteral("Number"), 110, 0, 80, 7, QStringLiteral("No: [XSorgu.INV01_NO]"), 12, true);
     number.hAlign = ReportObject::HAlign::Right;
     ReportObject issued = date(QStringLiteral("Date"), 110, 8, 80, QStringLiteral("Date: [XSorgu.INV01_CR_DATE]"));
     issued.hAlign = ReportObject::HAlign::Right;
     issued.displayFormat.kind = DisplayFormat::Kind::DateTime;
-    ReportObject company = text(QStringLiteral("Company"), 0, 16, 120, 7, QStringLiteral("[XSorgu.CAR01_NAME]"), 12, true);
+    ReportObject company =
+        text(QStringLiteral("Company"), 0, 16, 120, 7, QStringLiteral("[XSorgu.CAR01_NAME]"), 12, true);
     company.stretch = true;
-    ReportObject address = text(QStringLiteral("Address"), 0, 24, 120, 12, QStringLiteral("[XSorgu.CAR02_ADRES]\n[XSorgu.CAR02_CITY]"));
-    ReportObject tax = text(QStringLiteral("TaxNumber"), 0, 37, 120, 6, QStringLiteral("Tax office: [XSorgu.CAR01_VD]  No: [XSorgu.CAR01_VD_NO]"));
+    ReportObject address =
+        text(QStringLiteral("Address"), 0, 24, 120, 12, QStringLiteral("[XSorgu.CAR02_ADRES]\n[XSorgu.CAR02_CITY]"));
+    ReportObject tax = text(QStringLiteral("TaxNumber"), 0, 37, 120, 6,
+                            QStringLiteral("Tax office: [XSorgu.CAR01_VD]  No: [XSorgu.CAR01_VD_NO]"));
     header.objects = {heading, number, issued, company, address, tax};
     const QList<std::tuple<QString, double, double, QString>> columns{
         {QStringLiteral("Material"), 0, 70, QStringLiteral("Material")},
@@ -189,12 +203,14 @@ ReportTemplate SeedTemplates::invoice()
     }
 
     Band lines = band(Band::Kind::MasterData, QStringLiteral("Lines"), 7, {});
-    lines.objects.append(text(QStringLiteral("Material"), 0, 0, 70, 6, QStringLiteral("[XSorgu.MAL01_KOD] [XSorgu.MAL01_NAME]")));
+    lines.objects.append(
+        text(QStringLiteral("Material"), 0, 0, 70, 6, QStringLiteral("[XSorgu.MAL01_KOD] [XSorgu.MAL01_NAME]")));
     lines.objects.append(weight(QStringLiteral("Gross"), 70, 0, 30, QStringLiteral("[XSorgu.INV02_BRUT_WEIGHT]")));
     lines.objects.append(weight(QStringLiteral("NetWeight"), 100, 0, 30, QStringLiteral("[XSorgu.INV02_NET_WEIGHT]")));
     ReportObject price = weight(QStringLiteral("Price"), 130, 0, 25, QStringLiteral("[XSorgu.INV02_PRICE]"));
     price.displayFormat.decimals = 2;
-    ReportObject amount = weight(QStringLiteral("Amount"), 155, 0, 35, QStringLiteral("[XSorgu.INV02_NET_WEIGHT * XSorgu.INV02_PRICE]"));
+    ReportObject amount =
+        weight(QStringLiteral("Amount"), 155, 0, 35, QStringLiteral("[XSorgu.INV02_NET_WEIGHT * XSorgu.INV02_PRICE]"));
     amount.displayFormat.decimals = 2;
     lines.objects << price << amount;
     for (ReportObject &obj : lines.objects)
@@ -204,16 +220,19 @@ ReportTemplate SeedTemplates::invoice()
     totals.group = header.name;
     totals.objects.append(rule(QStringLiteral("TotalsRule"), 1, kWidth));
     totals.objects.append(text(QStringLiteral("TotalLabel"), 0, 3, 70, 7, QStringLiteral("Total"), 11, true));
-    totals.objects.append(weight(QStringLiteral("TotalNet"), 100, 3, 30, QStringLiteral("[SUM(XSorgu.INV02_NET_WEIGHT)]"), true));
+    totals.objects.append(
+        weight(QStringLiteral("TotalNet"), 100, 3, 30, QStringLiteral("[SUM(XSorgu.INV02_NET_WEIGHT)]"), true));
     ReportObject totalAmount = weight(QStringLiteral("TotalAmount"), 145, 3, 45,
                                       QStringLiteral("[SUM(XSorgu.INV02_NET_WEIGHT * XSorgu.INV02_PRICE)]"), true);
     totalAmount.displayFormat.decimals = 2;
     totalAmount.frameSides = ReportObject::FrameAll;
     totals.objects.append(totalAmount);
-    totals.objects.append(text(QStringLiteral("Issuer"), 0, 14, 120, 6, QStringLiteral("Issued by: [XSorgu.SYS01_ADI] [XSorgu.SYS01_SOYADI]")));
+    totals.objects.append(text(QStringLiteral("Issuer"), 0, 14, 120, 6,
+                               QStringLiteral("Issued by: [XSorgu.SYS01_ADI] [XSorgu.SYS01_SOYADI]")));
 
     Band footer = band(Band::Kind::PageFooter, QStringLiteral("Footer"), 8, {});
-    ReportObject page = text(QStringLiteral("PageNumber"), 110, 1, 80, 6, QStringLiteral("Page [Page] of [TotalPages]"), 8);
+    ReportObject page =
+        text(QStringLiteral("PageNumber"), 110, 1, 80, 6, QStringLiteral("Page [Page] of [TotalPages]"), 8);
     page.hAlign = ReportObject::HAlign::Right;
     footer.objects.append(page);
 
@@ -223,8 +242,8 @@ ReportTemplate SeedTemplates::invoice()
 
 QString SeedTemplates::insertStatements()
 {
-    return insert(kTicketKey, 31, QStringLiteral("Weighing Ticket"), weighingTicket())
-        + insert(kInvoiceKey, 39, QStringLiteral("Invoice"), invoice());
+    return insert(kTicketKey, 31, QStringLiteral("Weighing Ticket"), weighingTicket()) +
+        insert(kInvoiceKey, 39, QStringLiteral("Invoice"), invoice());
 }
 
 } // namespace report

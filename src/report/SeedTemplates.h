@@ -8,7 +8,8 @@ namespace report {
 
 // The templates a new database is delivered with: the weighing ticket of group 31 and the
 // invoice of group 39, written over the fields of those groups' statements.
-class SeedTemplates {
+class SeedTemplates
+{
 public:
     static constexpr int kTicketKey = 1;
     static constexpr int kInvoiceKey = 2;

@@ -14,14 +14,14 @@ namespace report {
 namespace {
 
 constexpr std::array kObjectKinds{
-    std::pair{ReportObject::Kind::Text, "text"},         std::pair{ReportObject::Kind::Line, "line"},
+    std::pair{ReportObject::Kind::Text, "text"},           std::pair{ReportObject::Kind::Line, "line"},
     std::pair{ReportObject::Kind::Rectangle, "rectangle"}, std::pair{ReportObject::Kind::Picture, "picture"},
-    std::pair{ReportObject::Kind::Barcode, "barcode"},   std::pair{ReportObject::Kind::CheckBox, "checkbox"},
+    std::pair{ReportObject::Kind::Barcode, "barcode"},     std::pair{ReportObject::Kind::CheckBox, "checkbox"},
 };
 constexpr std::array kBandKinds{
-    std::pair{Band::Kind::ReportTitle, "reportTitle"},   std::pair{Band::Kind::PageHeader, "pageHeader"},
-    std::pair{Band::Kind::GroupHeader, "groupHeader"},   std::pair{Band::Kind::MasterData, "masterData"},
-    std::pair{Band::Kind::GroupFooter, "groupFooter"},   std::pair{Band::Kind::PageFooter, "pageFooter"},
+    std::pair{Band::Kind::ReportTitle, "reportTitle"},     std::pair{Band::Kind::PageHeader, "pageHeader"},
+    std::pair{Band::Kind::GroupHeader, "groupHeader"},     std::pair{Band::Kind::MasterData, "masterData"},
+    std::pair{Band::Kind::GroupFooter, "groupFooter"},     std::pair{Band::Kind::PageFooter, "pageFooter"},
     std::pair{Band::Kind::ReportSummary, "reportSummary"}, std::pair{Band::Kind::Child, "child"},
 };
 constexpr std::array kHAligns{std::pair{ReportObject::HAlign::Left, "left"},
@@ -55,7 +55,8 @@ auto valueOf(const Table &table, const QString &name, const QString &where)
 }
 
 // Writes a member only when it differs from the default object's.
-class Writer {
+class Writer
+{
 public:
     explicit Writer(QJsonObject &out) : m_out(out) {}
     template<typename T>
@@ -206,8 +207,8 @@ Band readBand(const QJsonObject &o)
 {
     Band band;
     band.name = o.value(QStringLiteral("name")).toString();
-    band.kind = valueOf(kBandKinds, o.value(QStringLiteral("kind")).toString(),
-                        QStringLiteral("band \"%1\"").arg(band.name));
+    band.kind =
+        valueOf(kBandKinds, o.value(QStringLiteral("kind")).toString(), QStringLiteral("band \"%1\"").arg(band.name));
     band.heightMm = o.value(QStringLiteral("height")).toDouble(band.heightMm);
     band.condition = o.value(QStringLiteral("condition")).toString();
     band.group = o.value(QStringLiteral("group")).toString();

@@ -7,7 +7,8 @@
 namespace report {
 
 // The template's text form: versioned JSON that leaves out values equal to their defaults.
-class TemplateJson {
+class TemplateJson
+{
 public:
     static constexpr int kFormatVersion = 1;
 

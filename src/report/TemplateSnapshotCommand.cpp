@@ -10,10 +10,12 @@ constexpr int kMergeableId = 0x7601;
 
 TemplateSnapshotCommand::TemplateSnapshotCommand(const QString &text, ReportTemplate before, ReportTemplate after,
                                                  Apply apply, QString mergeKey)
-    : QUndoCommand(text), m_before(std::move(before)), m_after(std::move(after)), m_apply(std::move(apply)),
-      m_mergeKey(std::move(mergeKey))
-{
-}
+    : QUndoCommand(text)
+    , m_before(std::move(before))
+    , m_after(std::move(after))
+    , m_apply(std::move(apply))
+    , m_mergeKey(std::move(mergeKey))
+{}
 
 void TemplateSnapshotCommand::undo()
 {

@@ -11,7 +11,8 @@ namespace report {
 // One designer edit as the template before and after it. Templates are small plain data,
 // so whole snapshots keep undo simple and exact. Edits of the same property of the same
 // object in a row merge into one step.
-class TemplateSnapshotCommand : public QUndoCommand {
+class TemplateSnapshotCommand : public QUndoCommand
+{
 public:
     using Apply = std::function<void(const ReportTemplate &)>;
 

@@ -28,14 +28,16 @@ void TemplateStorage::saveToFile(const ReportTemplate &tmpl, const QString &path
     // Written beside and renamed, so a failed save leaves the old file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(QStringLiteral("The template could not be written to \"%1\": %2").arg(path, file.errorString()));
+        throw ReportError(
+            QStringLiteral("The template could not be written to \"%1\": %2").arg(path, file.errorString()));
 }
 
 ReportTemplate TemplateStorage::loadFromFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("The template file \"%1\" could not be opened: %2").arg(path, file.errorString()));
+        throw ReportError(
+            QStringLiteral("The template file \"%1\" could not be opened: %2").arg(path, file.errorString()));
     return load(file.readAll());
 }
 

@@ -8,7 +8,8 @@
 namespace report {
 
 // The stored form of a template: the bytes of the template column and of ".fr4" files.
-class TemplateStorage {
+class TemplateStorage
+{
 public:
     static QByteArray save(const ReportTemplate &tmpl, bool compressed = true);
     // Accepts the gzip form (first bytes 1F 8B) and the plain text; throws ReportError.

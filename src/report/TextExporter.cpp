@@ -2,7 +2,6 @@
 
 #include "report/ExportFile.h"
 
-
 #include <cmath>
 
 namespace report {

@@ -57,8 +57,9 @@ double TextMeasurer::heightMm(const ReportObject &obj, const QString &text)
     const QFontMetricsF metrics(fontOf(obj), &referenceDevice());
     const double pxPerMm = kReferenceDpi / kMmPerInch;
     const double widthPx = std::max(1.0, (obj.widthMm - 2 * kPaddingMm) * pxPerMm);
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), alignmentFlags(obj) & ~Qt::AlignVertical_Mask,
-                                               text.isEmpty() ? QStringLiteral(" ") : text);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, widthPx, 1e7), alignmentFlags(obj) & ~Qt::AlignVertical_Mask,
+                             text.isEmpty() ? QStringLiteral(" ") : text);
     return bounds.height() / pxPerMm + 2 * kPaddingMm;
 }
 

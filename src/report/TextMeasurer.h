@@ -8,7 +8,8 @@
 namespace report {
 
 // Fonts and text extents of text objects, the same for layout, painting and export.
-class TextMeasurer {
+class TextMeasurer
+{
 public:
     static QFont fontOf(const ReportObject &obj);
     static int alignmentFlags(const ReportObject &obj);

@@ -30,10 +30,11 @@ void XlsxExporter::write(const PreparedReport &report, const QString &path)
     lxw_workbook *workbook = workbook_new(file.constData());
     if (!workbook)
         throw ReportError(QStringLiteral("The workbook \"%1\" could not be created.").arg(path));
-    const QByteArray sheetName = (report.tmpl && !report.tmpl->name.isEmpty() ? report.tmpl->name : QStringLiteral("Report"))
-                                     .left(31)
-                                     .remove(QRegularExpression(QStringLiteral(R"([\[\]:*?/\\])")))
-                                     .toUtf8();
+    const QByteArray sheetName =
+        (report.tmpl && !report.tmpl->name.isEmpty() ? report.tmpl->name : QStringLiteral("Report"))
+            .left(31)
+            .remove(QRegularExpression(QStringLiteral(R"([\[\]:*?/\\])")))
+            .toUtf8();
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, sheetName.isEmpty() ? nullptr : sheetName.constData());
     const QList<QStringList> rows = ExportTable::rows(report);
     for (int r = 0; r < rows.size(); ++r) {

@@ -7,7 +7,8 @@
 namespace report {
 
 // One worksheet with the report's rows; cells that read as plain numbers are stored as numbers.
-class XlsxExporter {
+class XlsxExporter
+{
 public:
     static void write(const PreparedReport &report, const QString &path);
 };

@@ -53,7 +53,8 @@ void ZipWriter::add(const QString &name, const QByteArray &data, bool compress)
 {
     Entry entry;
     entry.name = name.toUtf8();
-    entry.crc = static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef *>(data.constData()), static_cast<uInt>(data.size())));
+    entry.crc = static_cast<quint32>(
+        crc32(0, reinterpret_cast<const Bytef *>(data.constData()), static_cast<uInt>(data.size())));
     entry.size = static_cast<quint32>(data.size());
     entry.deflated = compress;
     entry.stored = compress ? rawDeflate(data) : data;

@@ -8,13 +8,15 @@ namespace report {
 
 // A minimal ZIP archive (deflated entries, or stored where a format demands it, as the
 // "mimetype" entry of OpenDocument files does).
-class ZipWriter {
+class ZipWriter
+{
 public:
     void add(const QString &name, const QByteArray &data, bool compress = true);
     QByteArray archive() const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QByteArray name;
         QByteArray stored;
         quint32 crc = 0;

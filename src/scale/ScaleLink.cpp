@@ -14,8 +14,7 @@ ScaleLink::ScaleLink(const core::StationLinkSettings &settings, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_cutter(core::WeightCutter::localeDecimalSeparator())
-{
-}
+{}
 
 ScaleLink::~ScaleLink()
 {
@@ -64,8 +63,8 @@ void ScaleLink::start()
 void ScaleLink::startSerial()
 {
     m_serial = new SerialInput(this);
-    connect(m_serial, &SerialInput::packetReceived, this, qOverload<QLatin1StringView>(&ScaleLink::ComDataPacket1Packet),
-            Qt::DirectConnection);
+    connect(m_serial, &SerialInput::packetReceived, this,
+            qOverload<QLatin1StringView>(&ScaleLink::ComDataPacket1Packet), Qt::DirectConnection);
     connect(m_serial, &SerialInput::queryFailed, this, &ScaleLink::error);
     try {
         m_serial->setMarkers(m_settings.GEN02_BEGIN_PACKET, m_settings.GEN02_END_PACKET);

@@ -9,10 +9,9 @@ namespace scale {
 namespace {
 // Long enough for a query at the slowest offered rate, short enough not to freeze the window.
 constexpr int kWriteTimeoutMs = 2000;
-}
+} // namespace
 
-SerialInput::SerialInput(QObject *parent)
-    : QObject(parent)
+SerialInput::SerialInput(QObject *parent) : QObject(parent)
 {
     m_sendTimer.setSingleShot(false);
     connect(&m_port, &QSerialPort::readyRead, this, &SerialInput::readBytes);
@@ -102,8 +101,8 @@ void SerialInput::SendTimerTimer()
         return;
     }
     if (!bytes.isEmpty()) {
-        if (m_port.write(bytes) != bytes.size()
-            || (m_port.bytesToWrite() > 0 && !m_port.waitForBytesWritten(kWriteTimeoutMs))) {
+        if (m_port.write(bytes) != bytes.size() ||
+            (m_port.bytesToWrite() > 0 && !m_port.waitForBytesWritten(kWriteTimeoutMs))) {
             emit queryFailed(m_port.errorString());
             return;
         }

@@ -10,10 +10,9 @@ namespace scale {
 namespace {
 // Caps what one connection may pile up while the window is busy; TCP then holds the sender back.
 constexpr qint64 kReadBufferSize = 64 * 1024;
-}
+} // namespace
 
-TcpInput::TcpInput(QObject *parent)
-    : QObject(parent)
+TcpInput::TcpInput(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &TcpInput::acceptConnections);
 }
@@ -96,9 +95,8 @@ void TcpInput::acceptConnections()
             continue;
         }
         socket->setReadBufferSize(kReadBufferSize);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket]() {
-            emit blockReceived(QString::fromUtf8(socket->readAll()));
-        });
+        connect(socket, &QTcpSocket::readyRead, this,
+                [this, socket]() { emit blockReceived(QString::fromUtf8(socket->readAll())); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }

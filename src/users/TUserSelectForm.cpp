@@ -21,7 +21,9 @@
 namespace users {
 
 TUserSelectForm::TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWidget *parent)
-    : QDialog(parent), m_userQuery(userQuery), m_flags(flags)
+    : QDialog(parent)
+    , m_userQuery(userQuery)
+    , m_flags(flags)
 {
     setObjectName(QStringLiteral("TUserSelectForm"));
     setWindowTitle(QStringLiteral("User Select"));

@@ -6,7 +6,12 @@ namespace {
 
 TEST(BackupFileNameTest, ExtensionBecomesBkWithDayAndMonth)
 {
-    struct Case { const char *path; QDate date; const char *expected; };
+    struct Case
+    {
+        const char *path;
+        QDate date;
+        const char *expected;
+    };
     const Case cases[] = {
         {"C:\\Data\\SCALE.GDB", QDate(2026, 12, 11), "C:\\Data\\SCALE.BK1112"},
         {"/var/lib/velmor/velmor.fdb", QDate(2026, 3, 5), "/var/lib/velmor/velmor.BK0503"},
@@ -17,7 +22,8 @@ TEST(BackupFileNameTest, ExtensionBecomesBkWithDayAndMonth)
         {"/srv/scale.old.fdb", QDate(2026, 10, 2), "/srv/scale.old.BK0210"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(maintenance::BackupFileName::forDatabase(QString::fromLatin1(c.path), c.date), QString::fromLatin1(c.expected))
+        EXPECT_EQ(maintenance::BackupFileName::forDatabase(QString::fromLatin1(c.path), c.date),
+                  QString::fromLatin1(c.expected))
             << c.path;
 }
 

@@ -49,8 +49,8 @@ QString cellText(widgets::GridCardView *card, const QString &field)
 
 int countRows(const QString &database, const QString &table)
 {
-    db::Database connection(database, {QStringLiteral("user_name=SYSDBA"),
-                                       QStringLiteral("password=") + core::params::serverPassword()});
+    db::Database connection(
+        database, {QStringLiteral("user_name=SYSDBA"), QStringLiteral("password=") + core::params::serverPassword()});
     connection.open();
     db::Transaction transaction(connection);
     db::Statement count(transaction, QStringLiteral("SELECT COUNT(*) FROM ") + table);
@@ -64,8 +64,9 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
     for (const bool throughServer : {false, true}) {
         SCOPED_TRACE(throughServer ? "server" : "embedded");
         auto database = throughServer ? support::TestDatabase::server() : support::TestDatabase::embedded();
-        db::Statement::executeImmediate(database->transaction(),
-                                        QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (900, 'Yard 9')"));
+        db::Statement::executeImmediate(
+            database->transaction(),
+            QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (900, 'Yard 9')"));
         database->transaction().commit();
 
         const QString target = maintenance::BackupFileName::forDatabase(database->path(), QDate::currentDate());
@@ -77,9 +78,11 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
         widgets::GridCardView *card = form.ParamcxGrid->cardView();
         EXPECT_EQ(cellText(card, QStringLiteral("ServerPath")), database->path());
         EXPECT_EQ(cellText(card, QStringLiteral("ServerName")),
-                  throughServer ? QStringLiteral("localhost") : QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText));
+                  throughServer ? QStringLiteral("localhost")
+                                : QString::fromLatin1(core::params::ConnectionParams::kEmbeddedServerText));
         // Read-only: typing into the card changes nothing.
-        QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->valueRect(0, card->row(QStringLiteral("ServerPath"))).center());
+        QTest::mouseClick(card->viewport(), Qt::LeftButton, {},
+                          card->valueRect(0, card->row(QStringLiteral("ServerPath"))).center());
         QTest::keyClicks(card, QStringLiteral("x"));
         EXPECT_EQ(card->editor(), nullptr);
         EXPECT_EQ(params->state(), db::DataSet::State::Browse);
@@ -94,11 +97,13 @@ TEST(BackupTest, BackupFileRestoresIntoADatabaseWithTheRows)
         QTemporaryDir restored;
         const QString copy = restored.filePath(QStringLiteral("restored.fdb"));
         QProcess gbak;
-        gbak.start(QStringLiteral("gbak"), {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
-                                            QStringLiteral("-password"), core::params::serverPassword(), target, copy});
+        gbak.start(QStringLiteral("gbak"),
+                   {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"),
+                    QStringLiteral("-password"), core::params::serverPassword(), target, copy});
         ASSERT_TRUE(gbak.waitForFinished(60000));
         ASSERT_EQ(gbak.exitCode(), 0) << gbak.readAllStandardError().toStdString();
-        EXPECT_EQ(countRows(copy, QStringLiteral("GEN05_STORE")), countRows(database->name(), QStringLiteral("GEN05_STORE")));
+        EXPECT_EQ(countRows(copy, QStringLiteral("GEN05_STORE")),
+                  countRows(database->name(), QStringLiteral("GEN05_STORE")));
         EXPECT_EQ(countRows(copy, QStringLiteral("SYS02_MENULER")), 18);
         QFile::remove(target);
     }

@@ -5,9 +5,9 @@
 #include "app/ProgramEnd.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QTest>
-#include <QEvent>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,8 @@ protected:
         app::ProgramEnd::setAction([this] { ++m_endRequests; });
         database = support::TestDatabase::server();
         for (const char *useEvent : {"E", "E", "H"}) {
-            auto program = std::make_unique<Program>(Program::paramsFor(*database, true, QString::fromLatin1(useEvent)));
+            auto program =
+                std::make_unique<Program>(Program::paramsFor(*database, true, QString::fromLatin1(useEvent)));
             ASSERT_TRUE(program->startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
             programs.push_back(std::move(program));
         }
@@ -71,8 +72,8 @@ TEST_F(BroadcastTest, UpdateWarningReachesEveryListenerButNotTheOthers)
     // Posted by the instance that does not listen: its own screen stays as it was.
     programs[2]->form->RunForm(QStringLiteral("13"));
     const QStringList warnings = warningsWhile([&] {
-        return programs[0]->panel(2) == QLatin1String("SYS_GUNCEL_UYARI")
-            && programs[1]->panel(2) == QLatin1String("SYS_GUNCEL_UYARI") && !QApplication::activeModalWidget();
+        return programs[0]->panel(2) == QLatin1String("SYS_GUNCEL_UYARI") &&
+            programs[1]->panel(2) == QLatin1String("SYS_GUNCEL_UYARI") && !QApplication::activeModalWidget();
     });
     EXPECT_EQ(programs[0]->panel(2), QStringLiteral("SYS_GUNCEL_UYARI"));
     EXPECT_EQ(programs[1]->panel(2), QStringLiteral("SYS_GUNCEL_UYARI"));

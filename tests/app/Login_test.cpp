@@ -19,7 +19,8 @@ namespace {
 void addUsers(support::TestDatabase &database)
 {
     const char *const rows[] = {
-        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV, SYS01_ADI) "
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV, "
+        "SYS01_ADI) "
         "VALUES (101, 'ANNA', 'secret', 'USER', 'E', 'Anna')",
         "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
         "VALUES (102, 'BORIS', NULL, 'POWER', 'E')",
@@ -35,7 +36,8 @@ void addUsers(support::TestDatabase &database)
 
 QString storedPassword(support::TestDatabase &database, int key)
 {
-    db::Statement select(database.transaction(), QStringLiteral("SELECT SYS01_SIFRE FROM SYS01_USERS WHERE SYS01_KEY = :K"));
+    db::Statement select(database.transaction(),
+                         QStringLiteral("SELECT SYS01_SIFRE FROM SYS01_USERS WHERE SYS01_KEY = :K"));
     select.setParameter(QStringLiteral("K"), key);
     select.execute();
     select.fetch();
@@ -48,7 +50,8 @@ TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
 {
     auto database = support::TestDatabase::embedded();
     addUsers(*database);
-    struct Case {
+    struct Case
+    {
         const char *login;
         const char *entry;
         bool loggedIn;
@@ -68,10 +71,10 @@ TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
         SCOPED_TRACE(std::string(c.login) + " / '" + c.entry + "'");
         Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
         QString warning;
-        program.driver.expect({Program::login(QString::fromLatin1(c.login), QString::fromLatin1(c.entry)),
-                               [&warning](QWidget *window) {
-                                   warning = window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
-                               }});
+        program.driver.expect(
+            {Program::login(QString::fromLatin1(c.login), QString::fromLatin1(c.entry)), [&warning](QWidget *window) {
+                 warning = window->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+             }});
         program.create();
         program.form->show();
         ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
@@ -105,8 +108,9 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     program.create();
     program.form->show();
     ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
-    EXPECT_EQ(listed, QStringList({QStringLiteral("ANNA"), QStringLiteral("BORIS"), QStringLiteral("MASTER"),
-                                   QStringLiteral("OLDBOSS")}));
+    EXPECT_EQ(listed,
+              QStringList({QStringLiteral("ANNA"), QStringLiteral("BORIS"), QStringLiteral("MASTER"),
+                           QStringLiteral("OLDBOSS")}));
     // The first login starts on the first name in the list.
     EXPECT_EQ(firstCurrent, QStringLiteral("ANNA"));
 

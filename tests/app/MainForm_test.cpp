@@ -18,7 +18,8 @@
 
 namespace {
 
-const QStringList kEveryKey = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "13", "14", "15", "16", "17", "18", "20"};
+const QStringList kEveryKey = {"1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",
+                               "10", "11", "13", "14", "15", "16", "17", "18", "20"};
 
 QStringList sorted(QStringList keys)
 {
@@ -49,7 +50,12 @@ TEST(MainFormTest, MenuFollowsTheLogin)
 {
     auto database = support::TestDatabase::embedded();
     addUsersAndRights(*database);
-    struct Case { const char *login; const char *password; QStringList keys; };
+    struct Case
+    {
+        const char *login;
+        const char *password;
+        QStringList keys;
+    };
     const Case cases[] = {
         {"MASTER", "master", kEveryKey},
         {"BORIS", "", kEveryKey},
@@ -110,10 +116,12 @@ TEST(MainFormTest, StatusBarAndMenuGridAfterStart)
 TEST(MainFormTest, EmptyMenuShowsTheEmptyText)
 {
     auto database = support::TestDatabase::embedded();
-    db::Statement::executeImmediate(database->transaction(), QStringLiteral("UPDATE SYS02_MENULER SET SYS02_FOREVER = 'H'"));
+    db::Statement::executeImmediate(database->transaction(),
+                                    QStringLiteral("UPDATE SYS02_MENULER SET SYS02_FOREVER = 'H'"));
     database->transaction().commit();
     Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
-    program.driver.expect({Program::login(QStringLiteral("MASTER"), QStringLiteral("wrong")), ModalDriver::waitToClose()});
+    program.driver.expect(
+        {Program::login(QStringLiteral("MASTER"), QStringLiteral("wrong")), ModalDriver::waitToClose()});
     program.create();
     program.form->show();
     ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
@@ -129,7 +137,11 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
     ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
 
-    struct Case { const char *key; QStringList titles; };
+    struct Case
+    {
+        const char *key;
+        QStringList titles;
+    };
     const Case cases[] = {
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},

@@ -10,7 +10,8 @@
 
 namespace {
 
-struct Seen {
+struct Seen
+{
     QString title;
     QString text;
     Qt::WindowFlags flags;
@@ -32,7 +33,13 @@ ModalDriver::Step look(Seen &seen, ModalDriver::Step then)
 
 TEST(MessageWindowsTest, WarningAnswersByHowItClosed)
 {
-    struct Case { const char *name; int duration; ModalDriver::Step action; bool expected; };
+    struct Case
+    {
+        const char *name;
+        int duration;
+        ModalDriver::Step action;
+        bool expected;
+    };
     const Case cases[] = {
         {"time runs out", 200, ModalDriver::waitToClose(), false},
         {"OK before the time", 5000, ModalDriver::click(QStringLiteral("cxButton1")), true},
@@ -83,7 +90,12 @@ TEST(MessageWindowsTest, LongTextWrapsInsideAWindowThatKeepsItsSize)
 
 TEST(MessageWindowsTest, QuestionIsTrueOnlyForOk)
 {
-    struct Case { const char *name; ModalDriver::Step action; bool expected; };
+    struct Case
+    {
+        const char *name;
+        ModalDriver::Step action;
+        bool expected;
+    };
     const Case cases[] = {
         {"Ok", ModalDriver::click(QStringLiteral("SeccxButton")), true},
         {"Cancel", ModalDriver::click(QStringLiteral("cxButton1")), false},

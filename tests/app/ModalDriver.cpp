@@ -56,7 +56,9 @@ ModalDriver::Step ModalDriver::click(const QString &buttonName)
 
 ModalDriver::Step ModalDriver::key(int key)
 {
-    return [key](QWidget *window) { QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key(key)); };
+    return [key](QWidget *window) {
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key(key));
+    };
 }
 
 ModalDriver::Step ModalDriver::waitToClose()

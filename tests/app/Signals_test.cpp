@@ -25,7 +25,8 @@ TEST(SignalsTest, TerminationSignalsEndTheProgramCleanly)
     core::params::ConnectionParams reachable = Program::paramsFor(*database, false, QStringLiteral("H"));
     core::params::ConnectionParams wrongServer = reachable;
     wrongServer.serverName = QStringLiteral("127.0.0.1/3999");
-    struct Case {
+    struct Case
+    {
         const char *name;
         const core::params::ConnectionParams *params;
         int signal;

@@ -13,8 +13,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -72,7 +72,8 @@ void typeIntoCell(widgets::GridCardView *card, const QString &field, const QStri
     QCoreApplication::processEvents();
 }
 
-struct SettingsSeen {
+struct SettingsSeen
+{
     QString memo;
     QString serverName;
     QStringList rows;
@@ -161,16 +162,18 @@ TEST_F(StartUpTest, BadFilesAndWrongServersBringUpTheSettingsAndEndTheProgram)
     const QByteArray wrongServerFile = core::params::ParamsFile::write(wrongServer);
     const QByteArray brokenFile = QByteArrayLiteral("Ver\x8f\xc2\xf5\x28\x5c\x8f\xfe\x3f\x01\x00\x00\x00garbage");
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray file;
         const char *warning; // nullptr: none expected
         const char *memoPart;
-        const char *button;  // nullptr: the close box
+        const char *button; // nullptr: the close box
     };
     const Case cases[] = {
         {"broken file, End Program", brokenFile, "XParams.dat  Open Error.", "", "cxButton3"},
-        {"wrong server, Update without a change", wrongServerFile, nullptr, "Unable to complete network request", "cxButton1"},
+        {"wrong server, Update without a change", wrongServerFile, nullptr, "Unable to complete network request",
+         "cxButton1"},
         {"wrong server, close box", wrongServerFile, nullptr, "Unable to complete network request", nullptr},
     };
     for (const Case &c : cases) {
@@ -248,22 +251,24 @@ TEST_F(StartUpTest, PathButtonPicksTheDatabaseFileInAFileChooser)
     Program program(params);
     QString filter;
     SettingsSeen settings;
-    program.driver.expect({inSettings(settings, [](QWidget *window) {
-                               widgets::GridCardView *card = cardOf(window);
-                               widgets::GridColumn *path = card->row(QStringLiteral("ServerPath"));
-                               const QRect button = card->gridDelegate()->buttonRects(card->valueRect(0, path), path).value(0);
-                               QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, button.center());
-                           }),
-                           [&](QWidget *window) {
-                               auto *chooser = qobject_cast<QFileDialog *>(window);
-                               ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
-                               filter = chooser->nameFilters().join(QLatin1Char('|'));
-                               auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                               ASSERT_NE(name, nullptr);
-                               name->setText(database->path());
-                               QTest::keyClick(name, Qt::Key_Return);
-                           },
-                           ModalDriver::click(QStringLiteral("cxButton1"))});
+    program.driver.expect(
+        {inSettings(settings,
+                    [](QWidget *window) {
+                        widgets::GridCardView *card = cardOf(window);
+                        widgets::GridColumn *path = card->row(QStringLiteral("ServerPath"));
+                        const QRect button = card->gridDelegate()->buttonRects(card->valueRect(0, path), path).value(0);
+                        QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, button.center());
+                    }),
+         [&](QWidget *window) {
+             auto *chooser = qobject_cast<QFileDialog *>(window);
+             ASSERT_NE(chooser, nullptr) << window->windowTitle().toStdString();
+             filter = chooser->nameFilters().join(QLatin1Char('|'));
+             auto *name = chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+             ASSERT_NE(name, nullptr);
+             name->setText(database->path());
+             QTest::keyClick(name, Qt::Key_Return);
+         },
+         ModalDriver::click(QStringLiteral("cxButton1"))});
     program.create();
     EXPECT_TRUE(program.driver.done()) << program.driver.titles().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(settings.serverName, kEmbedded);

@@ -46,7 +46,8 @@ protected:
         QObject::connect(&ds, &DataSet::afterPost, [this] { m_events << QStringLiteral("afterPost"); });
         QObject::connect(&ds, &DataSet::afterCancel, [this] { m_events << QStringLiteral("afterCancel"); });
         QObject::connect(&ds, &DataSet::afterDelete, [this] { m_events << QStringLiteral("afterDelete"); });
-        QObject::connect(&ds, &DataSet::dataChanged, [this](const QString &f) { m_events << QStringLiteral("data:") + f; });
+        QObject::connect(&ds, &DataSet::dataChanged,
+                         [this](const QString &f) { m_events << QStringLiteral("data:") + f; });
         QObject::connect(&ds, &DataSet::stateChanged, [this](DataSet::State s) {
             static const char *names[] = {"Inactive", "Browse", "Edit", "Insert"};
             m_events << QStringLiteral("state:") + QLatin1String(names[int(s)]);
@@ -70,14 +71,16 @@ TEST_F(DataSetTest, StatesAndEventsThroughInsertEditPostCancelDelete)
     EXPECT_TRUE(ds.isEmpty());
 
     m_events.clear();
-    QObject::connect(&ds, &DataSet::afterInsert, [&] { ds.field(QStringLiteral("GEN05_AKTIV")) = QStringLiteral("Y"); });
+    QObject::connect(&ds, &DataSet::afterInsert,
+                     [&] { ds.field(QStringLiteral("GEN05_AKTIV")) = QStringLiteral("Y"); });
     ds.append();
     EXPECT_EQ(ds.state(), DataSet::State::Insert);
     EXPECT_FALSE(ds.field(QStringLiteral("GEN05_KEY")).isNull()) << "key taken when the row starts";
     ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Main yard");
     ds.post();
-    EXPECT_EQ(m_events, (QStringList{"state:Insert", "data:GEN05_KEY", "afterInsert", "data:GEN05_AKTIV",
-                                     "afterScroll", "data:GEN05_NAME", "beforePost", "state:Browse", "afterPost"}));
+    EXPECT_EQ(m_events,
+              (QStringList{"state:Insert", "data:GEN05_KEY", "afterInsert", "data:GEN05_AKTIV", "afterScroll",
+                           "data:GEN05_NAME", "beforePost", "state:Browse", "afterPost"}));
     const int key = ds.field(QStringLiteral("GEN05_KEY")).asInt();
     EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME || GEN05_AKTIV FROM GEN05_STORE WHERE GEN05_KEY = %1").arg(key)),
               QVariant(QStringLiteral("Main yardY")));
@@ -173,7 +176,8 @@ TEST_F(DataSetTest, GeneratorTakenOnPostOnlyWhenPosted)
 TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
 {
     DataSet ds(tr());
-    ds.setSelectSql(QStringLiteral("SELECT MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS"));
+    ds.setSelectSql(
+        QStringLiteral("SELECT MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS"));
     ds.setInsertSql(QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA) "
                                    "VALUES (:MAL02_KEY, :MAL02_BRUT_WEIGHT, :MAL02_TARA)"));
     ds.setModifySql(QStringLiteral("UPDATE MAL02_IO_RECORDS SET MAL02_BRUT_WEIGHT = :MAL02_BRUT_WEIGHT, "
@@ -203,7 +207,8 @@ TEST_F(DataSetTest, DetailFollowsItsMaster)
     DataSet companies(tr());
     companies.setSelectSql(QStringLiteral("SELECT * FROM CAR01_FIRMALAR ORDER BY CAR01_KEY"));
     DataSet addresses(tr());
-    addresses.setSelectSql(QStringLiteral("SELECT * FROM CAR02_ADRESLER WHERE CAR01_KEY = :CAR01_KEY ORDER BY CAR02_CITY"));
+    addresses.setSelectSql(
+        QStringLiteral("SELECT * FROM CAR02_ADRESLER WHERE CAR01_KEY = :CAR01_KEY ORDER BY CAR02_CITY"));
     addresses.setInsertSql(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) "
                                           "VALUES (:CAR02_KEY, :CAR01_KEY, :CAR02_CITY)"));
     addresses.setMaster(&companies);
@@ -216,7 +221,11 @@ TEST_F(DataSetTest, DetailFollowsItsMaster)
             out << addresses.valueAt(row, addresses.fieldIndex(QStringLiteral("CAR02_CITY"))).toString();
         return out;
     };
-    struct Step { std::function<void()> move; QStringList expected; };
+    struct Step
+    {
+        std::function<void()> move;
+        QStringList expected;
+    };
     const Step steps[] = {
         {[] {}, {"Sofia", "Varna"}},
         {[&] { companies.next(); }, {"Ruse"}},
@@ -235,7 +244,7 @@ TEST_F(DataSetTest, DetailFollowsItsMaster)
     addresses.field(QStringLiteral("CAR02_KEY")) = 30;
     addresses.field(QStringLiteral("CAR01_KEY")) = companies.field(QStringLiteral("CAR01_KEY")).value();
     addresses.field(QStringLiteral("CAR02_CITY")) = QStringLiteral("Burgas");
-    companies.first();  // moving the master posts the pending detail row first
+    companies.first(); // moving the master posts the pending detail row first
     companies.locate(QStringLiteral("CAR01_KEY"), 3);
     EXPECT_EQ(cities(), QStringList{QStringLiteral("Burgas")});
 }
@@ -253,7 +262,7 @@ TEST_F(DataSetTest, CachedUpdatesApplyAllOrNone)
         ds.post();
     }
     ds.first();
-    ds.remove();  // row 1: inserted and deleted before applying, so never written
+    ds.remove(); // row 1: inserted and deleted before applying, so never written
     EXPECT_TRUE(ds.updatesPending());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 0);
     ds.applyUpdates();

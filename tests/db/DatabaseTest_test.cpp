@@ -25,14 +25,22 @@ QStringList params(const QString &password)
 TEST(DatabaseTest, ConnectionFailuresSayWhy)
 {
     auto server = support::TestDatabase::server();
-    struct Case { const char *name; QString database; QStringList params; const char *messagePart; };
+    struct Case
+    {
+        const char *name;
+        QString database;
+        QStringList params;
+        const char *messagePart;
+    };
     const Case cases[] = {
         {"wrong password", server->name(), params(QStringLiteral("wrong-password")), "password"},
         {"unreachable server", QStringLiteral("127.0.0.1/3999:") + server->path(), params(QStringLiteral("x")),
          "Unable to complete network request"},
-        {"missing file", QDir::tempPath() + QStringLiteral("/velmor-no-such-dir/none.fdb"),
-         params(QStringLiteral("x")), "none.fdb"},
-        {"unknown connection parameter", server->path(), {QStringLiteral("colour=blue")},
+        {"missing file", QDir::tempPath() + QStringLiteral("/velmor-no-such-dir/none.fdb"), params(QStringLiteral("x")),
+         "none.fdb"},
+        {"unknown connection parameter",
+         server->path(),
+         {QStringLiteral("colour=blue")},
          "Unknown connection parameter \"colour\""},
     };
     for (const Case &c : cases) {
@@ -109,14 +117,16 @@ TEST(DatabaseTest, CreationToolRefusesToOverwriteAndReportsErrors)
     db::Database made(file, params(core::params::serverPassword()));
     made.open();
     db::Transaction tr(made);
-    db::Statement user(tr, QStringLiteral("SELECT SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI FROM SYS01_USERS"));
+    db::Statement user(
+        tr, QStringLiteral("SELECT SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI FROM SYS01_USERS"));
     user.execute();
     ASSERT_TRUE(user.fetch());
     EXPECT_EQ(user.value(0).toString(), QStringLiteral("boss"));
     EXPECT_NE(user.value(1).toString(), QStringLiteral("s3cret")) << "password stored in the clear";
     EXPECT_EQ(user.value(2).toString(), QStringLiteral("MASTER"));
-    db::Statement station(tr, QStringLiteral("SELECT GEN02_ACTIVE_PORT, GEN02_TCP_PORTNO, GEN_ID(GEN02_KEY, 0) "
-                                             "FROM GEN02_CONFIG WHERE GEN02_KEY = 1"));
+    db::Statement station(tr,
+                          QStringLiteral("SELECT GEN02_ACTIVE_PORT, GEN02_TCP_PORTNO, GEN_ID(GEN02_KEY, 0) "
+                                         "FROM GEN02_CONFIG WHERE GEN02_KEY = 1"));
     station.execute();
     ASSERT_TRUE(station.fetch()) << "the demo station row";
     EXPECT_EQ(station.value(0).toString(), QStringLiteral("T"));
@@ -126,10 +136,18 @@ TEST(DatabaseTest, CreationToolRefusesToOverwriteAndReportsErrors)
     tr.commit();
     made.close();
 
-    const QByteArray before = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray before = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_EQ(runTool({QStringLiteral("create"), file}, &out, &err), 1);
     EXPECT_TRUE(err.contains(QLatin1String("already exists"))) << err.toStdString();
-    const QByteArray after = [&] { QFile f(file); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QByteArray after = [&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
     EXPECT_EQ(before, after);
 
     EXPECT_EQ(runTool({QStringLiteral("create"), dir.filePath(QStringLiteral("x.fdb")), QStringLiteral("--language"),
@@ -147,10 +165,10 @@ TEST(DatabaseTest, ParamsCommandWritesAFileThatOpensTheDatabase)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("XParams.dat"));
     QProcess tool;
-    tool.start(QStringLiteral(VELMOR_DB_TOOL), {QStringLiteral("params"), file, QStringLiteral("--server-name"), QString(),
-                                                QStringLiteral("--server-path"), made->path(),
-                                                QStringLiteral("--use-event"), QStringLiteral("E"),
-                                                QStringLiteral("--config-no"), QStringLiteral("3")});
+    tool.start(QStringLiteral(VELMOR_DB_TOOL),
+               {QStringLiteral("params"), file, QStringLiteral("--server-name"), QString(),
+                QStringLiteral("--server-path"), made->path(), QStringLiteral("--use-event"), QStringLiteral("E"),
+                QStringLiteral("--config-no"), QStringLiteral("3")});
     tool.waitForFinished(60000);
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
 
@@ -164,8 +182,8 @@ TEST(DatabaseTest, ParamsCommandWritesAFileThatOpensTheDatabase)
     EXPECT_NO_THROW(database.open());
 
     QProcess bad;
-    bad.start(QStringLiteral(VELMOR_DB_TOOL), {QStringLiteral("params"), file, QStringLiteral("--use-event"),
-                                               QStringLiteral("E")});
+    bad.start(QStringLiteral(VELMOR_DB_TOOL),
+              {QStringLiteral("params"), file, QStringLiteral("--use-event"), QStringLiteral("E")});
     bad.waitForFinished(60000);
     EXPECT_EQ(bad.exitCode(), 1);
     EXPECT_TRUE(bad.readAllStandardError().contains("--server-path"));

@@ -25,10 +25,14 @@ protected:
         QObject::connect(&m_ds, &DataSet::afterPost, [this] { m_events << QStringLiteral("afterPost"); });
         QObject::connect(&m_ds, &DataSet::afterCancel, [this] { m_events << QStringLiteral("afterCancel"); });
         QObject::connect(&m_ds, &DataSet::afterDelete, [this] { m_events << QStringLiteral("afterDelete"); });
-        QObject::connect(&m_ds, &DataSet::dataChanged, [this](const QString &f) { m_events << QStringLiteral("data:") + f; });
-        QObject::connect(&m_ds, &DataSet::rowInserted, [this](int r) { m_events << QStringLiteral("inserted:%1").arg(r); });
-        QObject::connect(&m_ds, &DataSet::rowRemoved, [this](int r) { m_events << QStringLiteral("removed:%1").arg(r); });
-        QObject::connect(&m_ds, &DataSet::rowChanged, [this](int r) { m_events << QStringLiteral("changed:%1").arg(r); });
+        QObject::connect(&m_ds, &DataSet::dataChanged,
+                         [this](const QString &f) { m_events << QStringLiteral("data:") + f; });
+        QObject::connect(&m_ds, &DataSet::rowInserted,
+                         [this](int r) { m_events << QStringLiteral("inserted:%1").arg(r); });
+        QObject::connect(&m_ds, &DataSet::rowRemoved,
+                         [this](int r) { m_events << QStringLiteral("removed:%1").arg(r); });
+        QObject::connect(&m_ds, &DataSet::rowChanged,
+                         [this](int r) { m_events << QStringLiteral("changed:%1").arg(r); });
         QObject::connect(&m_ds, &DataSet::stateChanged, [this](DataSet::State s) {
             static const char *names[] = {"Inactive", "Browse", "Edit", "Insert"};
             m_events << QStringLiteral("state:") + QLatin1String(names[int(s)]);
@@ -60,8 +64,9 @@ TEST_F(MemoryDataSetTest, StatesSignalsAndRowsThroughInsertEditPostCancelDelete)
     m_ds.append();
     m_ds.field(QStringLiteral("Name")) = QStringLiteral("first");
     m_ds.post();
-    EXPECT_EQ(m_events, (QStringList{"inserted:0", "state:Insert", "afterInsert", "afterScroll", "data:Name",
-                                     "state:Browse", "changed:0", "afterPost"}));
+    EXPECT_EQ(m_events,
+              (QStringList{"inserted:0", "state:Insert", "afterInsert", "afterScroll", "data:Name", "state:Browse",
+                           "changed:0", "afterPost"}));
 
     m_events.clear();
     m_ds.edit();
@@ -74,8 +79,9 @@ TEST_F(MemoryDataSetTest, StatesSignalsAndRowsThroughInsertEditPostCancelDelete)
     m_ds.append();
     m_ds.cancel();
     EXPECT_EQ(m_ds.recordCount(), 1) << "a cancelled new row is gone";
-    EXPECT_EQ(m_events, (QStringList{"inserted:1", "state:Insert", "afterInsert", "afterScroll", "removed:1",
-                                     "state:Browse", "afterCancel", "afterScroll"}));
+    EXPECT_EQ(m_events,
+              (QStringList{"inserted:1", "state:Insert", "afterInsert", "afterScroll", "removed:1", "state:Browse",
+                           "afterCancel", "afterScroll"}));
 
     appendRow(QStringLiteral("second"), 2);
     m_ds.first();

@@ -20,17 +20,20 @@ protected:
     void SetUp() override
     {
         m_db = support::TestDatabase::embedded();
-        Statement::executeImmediate(tr(), QStringLiteral(
-            "CREATE TABLE T_TYPES (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, S SMALLINT, B BIGINT, "
-            "N NUMERIC(15,2), DE DECIMAL(9,3), D DOUBLE PRECISION, F FLOAT, DT DATE, TM TIME, TS TIMESTAMP, "
-            "BO BOOLEAN, V VARCHAR(50), C CHAR(5), TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0)"));
+        Statement::executeImmediate(
+            tr(),
+            QStringLiteral(
+                "CREATE TABLE T_TYPES (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, S SMALLINT, B BIGINT, "
+                "N NUMERIC(15,2), DE DECIMAL(9,3), D DOUBLE PRECISION, F FLOAT, DT DATE, TM TIME, TS TIMESTAMP, "
+                "BO BOOLEAN, V VARCHAR(50), C CHAR(5), TB BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE 0)"));
         tr().commit();
     }
     db::Transaction &tr() { return m_db->transaction(); }
 
     QVariant roundTrip(const char *column, const QVariant &value)
     {
-        Statement insert(tr(), QStringLiteral("INSERT INTO T_TYPES (ID, %1) VALUES (:ID, :V)").arg(QLatin1String(column)));
+        Statement insert(tr(),
+                         QStringLiteral("INSERT INTO T_TYPES (ID, %1) VALUES (:ID, :V)").arg(QLatin1String(column)));
         insert.setParameter(QStringLiteral("ID"), ++m_id);
         insert.setParameter(QStringLiteral("V"), value);
         insert.execute();
@@ -49,7 +52,12 @@ TEST_F(StatementTest, EveryColumnTypeComesBackAsWritten)
 {
     const QByteArray binary("\x00\x01\xFF\x1F\x8B rest", 10);
     const QString longText = QString(70000, QLatin1Char('x')) + QStringLiteral("ünïcödé");
-    struct Case { const char *column; QVariant written; QVariant expected; };
+    struct Case
+    {
+        const char *column;
+        QVariant written;
+        QVariant expected;
+    };
     const Case cases[] = {
         {"I", 42, 42},
         {"I", -2147483647 - 1, -2147483647 - 1},
@@ -79,10 +87,15 @@ TEST_F(StatementTest, EveryColumnTypeComesBackAsWritten)
 
 TEST_F(StatementTest, NullStaysDistinctFromZeroAndEmpty)
 {
-    struct Case { const char *column; QVariant written; bool null; };
+    struct Case
+    {
+        const char *column;
+        QVariant written;
+        bool null;
+    };
     const Case cases[] = {
-        {"I", QVariant(), true}, {"I", 0, false}, {"V", QVariant(), true}, {"V", QString(""), false},
-        {"D", 0.0, false}, {"TB", QVariant(), true}, {"TB", QString(""), false}, {"DT", QVariant(), true},
+        {"I", QVariant(), true}, {"I", 0, false},          {"V", QVariant(), true},    {"V", QString(""), false},
+        {"D", 0.0, false},       {"TB", QVariant(), true}, {"TB", QString(""), false}, {"DT", QVariant(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.column) + (c.null ? " null" : " value"));
@@ -95,8 +108,9 @@ TEST_F(StatementTest, NullStaysDistinctFromZeroAndEmpty)
 
 TEST_F(StatementTest, NamedParameterMayOccurSeveralTimes)
 {
-    Statement query(tr(), QStringLiteral("SELECT CAST(:A AS INTEGER) + CAST(:B AS INTEGER) + CAST(:A AS INTEGER) "
-                                         "FROM RDB$DATABASE WHERE CAST(:A AS INTEGER) > 0"));
+    Statement query(tr(),
+                    QStringLiteral("SELECT CAST(:A AS INTEGER) + CAST(:B AS INTEGER) + CAST(:A AS INTEGER) "
+                                   "FROM RDB$DATABASE WHERE CAST(:A AS INTEGER) > 0"));
     EXPECT_EQ(query.parameterNames(), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
     query.setParameter(QStringLiteral("a"), 10);
     query.setParameter(QStringLiteral("B"), 1);
@@ -119,7 +133,12 @@ TEST_F(StatementTest, ColonsInStringsAndCommentsAreNoParameters)
 TEST_F(StatementTest, FailuresCarryTheServerMessageAndLeaveTheTransactionUsable)
 {
     Statement::executeImmediate(tr(), QStringLiteral("INSERT INTO T_TYPES (ID, I) VALUES (1, 1)"));
-    struct Case { const char *name; std::function<void()> run; const char *messagePart; };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> run;
+        const char *messagePart;
+    };
     const Case cases[] = {
         {"server rejects statement", [&] { Statement(tr(), QStringLiteral("SELECT NOPE FROM T_TYPES")); },
          "Column unknown"},

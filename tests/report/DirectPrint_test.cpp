@@ -24,7 +24,8 @@ using namespace report;
 
 namespace {
 
-class DirectPrintTest : public ::testing::Test {
+class DirectPrintTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -32,9 +33,10 @@ protected:
         exec(QStringLiteral("INSERT INTO GEN03_CARS (GEN03_KEY, GEN03_CAR_NO) VALUES (1, 'CA 1234 AB')"));
         exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (1, 'Kum Ltd')"));
         for (int key : {1, 2}) {
-            exec(QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, GEN03_KEY, CAR01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, "
-                                "MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_CR_DATE, MAL02_CR_TIME) VALUES (%1, 1, 1, %2, %3, %3, %2, "
-                                "'2026-12-12', '07:05:09')")
+            exec(QStringLiteral(
+                     "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, GEN03_KEY, CAR01_KEY, MAL02_WEIGHING1, MAL02_WEIGHING2, "
+                     "MAL02_BRUT_WEIGHT, MAL02_TARA, MAL02_CR_DATE, MAL02_CR_TIME) VALUES (%1, 1, 1, %2, %3, %3, %2, "
+                     "'2026-12-12', '07:05:09')")
                      .arg(key)
                      .arg(10000 + key)
                      .arg(30000 + key));
@@ -49,8 +51,10 @@ protected:
 
     void storeTemplate(int key, int group, const QByteArray &stored)
     {
-        db::Statement insert(tr(), QStringLiteral("INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME, SQL01_REPORT_BIN) "
-                                                  "VALUES (:K, :G, :N, :B)"));
+        db::Statement insert(
+            tr(),
+            QStringLiteral("INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME, SQL01_REPORT_BIN) "
+                           "VALUES (:K, :G, :N, :B)"));
         insert.setParameter(QStringLiteral("K"), key);
         insert.setParameter(QStringLiteral("G"), group);
         insert.setParameter(QStringLiteral("N"), QStringLiteral("Template %1").arg(key));
@@ -60,7 +64,8 @@ protected:
 
     QByteArray storedBytes(int key)
     {
-        db::Statement select(tr(), QStringLiteral("SELECT SQL01_REPORT_BIN FROM SQL01_FRREPORTS WHERE SQL01_KEY=%1").arg(key));
+        db::Statement select(
+            tr(), QStringLiteral("SELECT SQL01_REPORT_BIN FROM SQL01_FRREPORTS WHERE SQL01_KEY=%1").arg(key));
         select.execute();
         return select.fetch() ? select.value(0).toByteArray() : QByteArray();
     }
@@ -70,7 +75,9 @@ protected:
         TDirektPrintForm::Environment env;
         env.transaction = &tr();
         env.activeUser = [] { return QStringLiteral("MASTER"); };
-        env.showWarning = [this](const QString &text, int ms) { m_warnings << QStringLiteral("%1|%2").arg(text).arg(ms); };
+        env.showWarning = [this](const QString &text, int ms) {
+            m_warnings << QStringLiteral("%1|%2").arg(text).arg(ms);
+        };
         env.showPreview = [this](PreviewWindow &preview) {
             EXPECT_FALSE(preview.isMaximized());
             EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
@@ -122,7 +129,8 @@ ReportTemplate textTemplate(const QString &text)
 TEST_F(DirectPrintTest, MissingGroupOrTemplateWarns)
 {
     storeTemplate(5, 31, TemplateStorage::save(SeedTemplates::weighingTicket()));
-    const struct {
+    const struct
+    {
         QString sqlKey;
         QString repKey;
         QString warning;
@@ -136,7 +144,8 @@ TEST_F(DirectPrintTest, MissingGroupOrTemplateWarns)
         SCOPED_TRACE(c.sqlKey.toStdString() + " / " + c.repKey.toStdString());
         m_warnings.clear();
         TDirektPrintForm form(environment());
-        form.DirectShowReport(c.sqlKey, c.repKey, TDirektPrintForm::kModeShow, QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"));
+        form.DirectShowReport(c.sqlKey, c.repKey, TDirektPrintForm::kModeShow,
+                              QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"));
         EXPECT_EQ(m_warnings, QStringList{c.warning});
         EXPECT_EQ(m_previews, 0);
     }
@@ -160,11 +169,14 @@ TEST_F(DirectPrintTest, PreviewShowsTheOneRecordOfTheFilter)
 
 TEST_F(DirectPrintTest, FilterReplacesTheWhereClause)
 {
-    exec(QStringLiteral("UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = "
-                        "'SELECT MAL02_KEY, MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS WHERE MAL02_KEY = 1 ORDER BY MAL02_KEY' "
-                        "WHERE SQL04_KEY = 31"));
-    storeTemplate(6, 31, TemplateStorage::save(textTemplate(QStringLiteral("Key [XSorgu.MAL02_KEY] / [GetSQLText()]"))));
-    const struct {
+    exec(QStringLiteral(
+        "UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = "
+        "'SELECT MAL02_KEY, MAL02_NET_WEIGHT FROM MAL02_IO_RECORDS WHERE MAL02_KEY = 1 ORDER BY MAL02_KEY' "
+        "WHERE SQL04_KEY = 31"));
+    storeTemplate(6, 31,
+                  TemplateStorage::save(textTemplate(QStringLiteral("Key [XSorgu.MAL02_KEY] / [GetSQLText()]"))));
+    const struct
+    {
         QString filter;
         QStringList keys;
     } cases[] = {
@@ -201,7 +213,8 @@ TEST_F(DirectPrintTest, ScriptFunctionsOfTheDirectPrintColumn)
                           QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"));
     ASSERT_EQ(m_shown.pages.at(0).items.size(), 1);
     const QString shown = m_shown.pages.at(0).items.at(0).text;
-    for (const char *expected : {"user=MASTER;", "caption=Quoted caption;", "none=;", "days=3;", "trk=;", "where=SELECT A FROM T"})
+    for (const char *expected :
+         {"user=MASTER;", "caption=Quoted caption;", "none=;", "days=3;", "trk=;", "where=SELECT A FROM T"})
         EXPECT_TRUE(shown.contains(QLatin1String(expected))) << expected << "\n" << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("WHERE (A=1)"))) << shown.toStdString();
 }
@@ -262,20 +275,27 @@ TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
 
 TEST_F(DirectPrintTest, DeliveredTemplatesPrintFromANewDatabase)
 {
-    exec(QStringLiteral("INSERT INTO INV01_INVOICE (INV01_KEY, CAR01_KEY, INV01_NO, INV01_CR_DATE) VALUES (3, 1, 'F-3', '2026-12-01')"));
+    exec(QStringLiteral("INSERT INTO INV01_INVOICE (INV01_KEY, CAR01_KEY, INV01_NO, INV01_CR_DATE) VALUES (3, 1, "
+                        "'F-3', '2026-12-01')"));
     exec(QStringLiteral("INSERT INTO MAL01_STOKKARTI (MAL01_KEY, MAL01_KOD, MAL01_NAME) VALUES (1, 'S01', 'Sand')"));
     exec(QStringLiteral("INSERT INTO INV02_IO_RECORDS (INV02_KEY, INV01_KEY, MAL01_KEY, INV02_NET_WEIGHT, INV02_PRICE) "
                         "VALUES (1, 3, 1, 20000, 0.05)"));
-    const struct {
+    const struct
+    {
         QString group;
         QString report;
         QString filter;
         QStringList expected;
     } cases[] = {
-        {QStringLiteral("31"), QString::number(SeedTemplates::kTicketKey), QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"),
+        {QStringLiteral("31"),
+         QString::number(SeedTemplates::kTicketKey),
+         QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"),
          {QStringLiteral("WEIGHING TICKET"), QStringLiteral("No: 1"), QStringLiteral("NET: 20.000 kg")}},
-        {QStringLiteral("39"), QString::number(SeedTemplates::kInvoiceKey), QStringLiteral("INV01_KEY=3"),
-         {QStringLiteral("No: F-3"), QStringLiteral("Kum Ltd"), QStringLiteral("S01 Sand"), QStringLiteral("Total 20.000 1.000,00")}},
+        {QStringLiteral("39"),
+         QString::number(SeedTemplates::kInvoiceKey),
+         QStringLiteral("INV01_KEY=3"),
+         {QStringLiteral("No: F-3"), QStringLiteral("Kum Ltd"), QStringLiteral("S01 Sand"),
+          QStringLiteral("Total 20.000 1.000,00")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group.toStdString());
@@ -292,8 +312,12 @@ TEST(DirectPrintCommit, PreviewEndsWithCommitRetaining)
 {
     auto server = support::TestDatabase::server();
     db::Transaction &tr = server->transaction();
-    db::Statement::executeImmediate(tr, QStringLiteral("INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME) VALUES (9, 31, 'Empty')"));
-    db::Statement::executeImmediate(tr, QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (77, 'Not yet committed')"));
+    db::Statement::executeImmediate(
+        tr,
+        QStringLiteral(
+            "INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME) VALUES (9, 31, 'Empty')"));
+    db::Statement::executeImmediate(
+        tr, QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (77, 'Not yet committed')"));
     db::Database other(server->name(), server->params());
     other.open();
     const auto visibleElsewhere = [&other] {
@@ -318,7 +342,8 @@ TEST(DirectPrintCommit, PreviewEndsWithCommitRetaining)
 
 TEST_F(DirectPrintTest, StatementRejectedByTheServerIsThrown)
 {
-    exec(QStringLiteral("UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = 'SELECT NO_SUCH_COLUMN FROM MAL02_IO_RECORDS' WHERE SQL04_KEY = 31"));
+    exec(QStringLiteral("UPDATE SQL04_WIZARDHEADER SET SQL04_SQL_SCRIPT = 'SELECT NO_SUCH_COLUMN FROM "
+                        "MAL02_IO_RECORDS' WHERE SQL04_KEY = 31"));
     storeTemplate(5, 31, TemplateStorage::save(SeedTemplates::weighingTicket()));
     TDirektPrintForm form(environment());
     try {

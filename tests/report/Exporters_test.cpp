@@ -61,10 +61,12 @@ PreparedReport smallReport()
     printed.heightMm = 4;
     printed.text = QStringLiteral("[XSorgu.PRINTED == 'E']");
     title.objects.append(printed);
-    title.objects.append(test::textObject(QStringLiteral("Label"), 10.16, 16.93, 30, 5, QStringLiteral("Çıktı <alındı>")));
+    title.objects.append(
+        test::textObject(QStringLiteral("Label"), 10.16, 16.93, 30, 5, QStringLiteral("Çıktı <alındı>")));
     tmpl.bands.append(title);
-    MemoryDataSource data({QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("NOTE"), QStringLiteral("PRINTED")},
-                          {{QStringLiteral("34 ABC 12"), 15420, QStringLiteral("wet; \"sand\""), QStringLiteral("E")}});
+    MemoryDataSource data(
+        {QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("NOTE"), QStringLiteral("PRINTED")},
+        {{QStringLiteral("34 ABC 12"), 15420, QStringLiteral("wet; \"sand\""), QStringLiteral("E")}});
     return ReportEngine().prepare(tmpl, data);
 }
 
@@ -97,11 +99,12 @@ TEST(PdfExport, PagesAndTextsReadBack)
     EXPECT_EQ(test::pdfPageCount(pdf), 2);
     const QString first = test::pdfPageText(pdf, 1);
     const QString second = test::pdfPageText(pdf, 2);
-    for (const QString &expected : {QStringLiteral("Weighing list"), QStringLiteral("Group G0"), QStringLiteral("34 TR 0"),
-                                    QStringLiteral("Group total 3250 of 25"), QStringLiteral("Page 1 of 2")})
+    for (const QString &expected :
+         {QStringLiteral("Weighing list"), QStringLiteral("Group G0"), QStringLiteral("34 TR 0"),
+          QStringLiteral("Group total 3250 of 25"), QStringLiteral("Page 1 of 2")})
         EXPECT_TRUE(first.contains(expected)) << expected.toStdString();
-    for (const QString &expected : {QStringLiteral("Plate / Net"), QStringLiteral("34 TR 59"), QStringLiteral("Grand total 18300"),
-                                    QStringLiteral("Page 2 of 2")})
+    for (const QString &expected : {QStringLiteral("Plate / Net"), QStringLiteral("34 TR 59"),
+                                    QStringLiteral("Grand total 18300"), QStringLiteral("Page 2 of 2")})
         EXPECT_TRUE(second.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(second.contains(QStringLiteral("Weighing list")));
     // Rows keep their order down the page: plate and net weight on one line.
@@ -111,14 +114,16 @@ TEST(PdfExport, PagesAndTextsReadBack)
 TEST(PdfExport, UnwritablePathIsReported)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("pdf"), dir.filePath(QStringLiteral("no/such/dir.pdf"))),
-                 ReportError);
+    EXPECT_THROW(
+        ExportFormat::write(smallReport(), QStringLiteral("pdf"), dir.filePath(QStringLiteral("no/such/dir.pdf"))),
+        ReportError);
 }
 
 TEST(ImageExport, OneImagePerPageAtTheRequestedResolution)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         const char *format;
         QString name;
     } cases[] = {{"png", QStringLiteral("page.png")}, {"jpeg", QStringLiteral("page.jpg")}};
@@ -179,14 +184,17 @@ TEST(OfficeExport, XlsxAndOdtAreArchivesWithTheRows)
     ExportFormat::write(smallReport(), QStringLiteral("odt"), odt);
     test::runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), xlsx});
     test::runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), odt});
-    const QString sheet = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
-    const QString strings = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
+    const QString sheet = QString::fromUtf8(test::runTool(
+        QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/worksheets/sheet1.xml")}));
+    const QString strings = QString::fromUtf8(
+        test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, QStringLiteral("xl/sharedStrings.xml")}));
     EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B1\"><v>15420</v></c>"))) << sheet.toStdString();
     EXPECT_TRUE(strings.contains(QStringLiteral("34 ABC 12")));
     EXPECT_TRUE(strings.contains(QStringLiteral("Çıktı &lt;alındı&gt;")));
     EXPECT_EQ(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("mimetype")}),
               QByteArray("application/vnd.oasis.opendocument.text"));
-    const QString content = QString::fromUtf8(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
+    const QString content = QString::fromUtf8(
+        test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), odt, QStringLiteral("content.xml")}));
     EXPECT_TRUE(content.contains(QStringLiteral("<text:p>wet; &quot;sand&quot;</text:p>"))) << content.toStdString();
     EXPECT_EQ(content.count(QStringLiteral("<table:table-row>")), 3);
     // OpenDocument readers look for the media type as the first, uncompressed entry.
@@ -222,16 +230,19 @@ TEST(DbfExport, HeaderFieldsAndRecords)
 TEST(ExportFormat, UnknownFormatIsRejected)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("rtf"), dir.filePath(QStringLiteral("r.rtf"))), ReportError);
+    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("rtf"), dir.filePath(QStringLiteral("r.rtf"))),
+                 ReportError);
 }
 
 TEST(Barcode, EncodesOrExplainsWhyNot)
 {
-    const struct {
+    const struct
+    {
         int symbology;
         QString data;
         bool valid;
-    } cases[] = {{20, QStringLiteral("MAL02-000123"), true}, {58, QStringLiteral("https://x/123"), true},
+    } cases[] = {{20, QStringLiteral("MAL02-000123"), true},
+                 {58, QStringLiteral("https://x/123"), true},
                  {13, QStringLiteral("12345678901A"), false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.data.toStdString());

@@ -14,7 +14,8 @@ using namespace report;
 TEST(BracketText, SplitsLiteralsAndExpressions)
 {
     using S = BracketText::Segment;
-    const struct {
+    const struct
+    {
         QString text;
         QList<S> expected;
     } cases[] = {
@@ -35,9 +36,10 @@ TEST(BracketText, SplitsLiteralsAndExpressions)
 
 TEST(ExpressionRewriter, SpellsFunctionsAndCollectsAggregates)
 {
-    const ExpressionRewriter rewriter({{QStringLiteral("GFL"), QStringLiteral("GFL")},
-                                       {QStringLiteral("DAYBETWEEN"), QStringLiteral("DayBetween")}});
-    const struct {
+    const ExpressionRewriter rewriter(
+        {{QStringLiteral("GFL"), QStringLiteral("GFL")}, {QStringLiteral("DAYBETWEEN"), QStringLiteral("DayBetween")}});
+    const struct
+    {
         QString expression;
         QString expected;
         int aggregates;
@@ -67,7 +69,8 @@ TEST(ExpressionRewriter, SpellsFunctionsAndCollectsAggregates)
 TEST(Aggregate, AccumulatesAndSkipsNulls)
 {
     const QVariantList values{3, QVariant(), 10.5, -2, QVariant()};
-    const struct {
+    const struct
+    {
         Aggregate::Function function;
         QString argument;
         QVariant expected;
@@ -105,7 +108,8 @@ TEST(DisplayFormat, FormatsNumbersAndDates)
     date.kind = DisplayFormat::Kind::DateTime;
     date.pattern = QStringLiteral("dd.MM.yyyy HH:mm");
     const QDateTime when(QDate(2026, 3, 4), QTime(7, 5));
-    const struct {
+    const struct
+    {
         DisplayFormat format;
         QVariant value;
         QString expected;
@@ -134,10 +138,12 @@ TEST(DisplayFormat, FormatsNumbersAndDates)
 TEST(ExpressionEngine, EvaluatesRowFieldsAndVariables)
 {
     ExpressionEngine engine;
-    engine.setFieldNames({QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("WHEN"), QStringLiteral("NOTE")});
+    engine.setFieldNames(
+        {QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("WHEN"), QStringLiteral("NOTE")});
     engine.setRow({QStringLiteral("34 ABC 12"), 15420, QDateTime(QDate(2026, 1, 2), QTime(3, 4)), QVariant()});
     engine.setVariable(QStringLiteral("Page"), 2);
-    const struct {
+    const struct
+    {
         QString expression;
         QVariant expected;
     } cases[] = {
@@ -153,7 +159,8 @@ TEST(ExpressionEngine, EvaluatesRowFieldsAndVariables)
         EXPECT_EQ(engine.evaluate(c.expression, QStringLiteral("Memo1")).toString(), c.expected.toString());
     }
     engine.setRow({QStringLiteral("06 XY 1"), QDate(2026, 12, 31), QTime(23, 59, 58), QStringLiteral("n")});
-    const struct {
+    const struct
+    {
         QString expression;
         QVariant expected;
     } dated[] = {
@@ -173,13 +180,15 @@ TEST(ExpressionEngine, FailuresNameTheObjectAndTheField)
     ExpressionEngine engine;
     engine.setFieldNames({QStringLiteral("NET")});
     engine.setRow({1});
-    const struct {
+    const struct
+    {
         QString expression;
         QStringList mustContain;
     } cases[] = {
         {QStringLiteral("XSorgu.NETT"), {QStringLiteral("Memo7"), QStringLiteral("\"NETT\" does not exist")}},
         {QStringLiteral("XSorgu.NET +"), {QStringLiteral("Memo7"), QStringLiteral("not a valid expression")}},
-        {QStringLiteral("(function(){ throw new Error('boom'); })()"), {QStringLiteral("Memo7"), QStringLiteral("boom")}},
+        {QStringLiteral("(function(){ throw new Error('boom'); })()"),
+         {QStringLiteral("Memo7"), QStringLiteral("boom")}},
         {QStringLiteral("nosuchname * 2"), {QStringLiteral("Memo7"), QStringLiteral("nosuchname")}},
     };
     for (const auto &c : cases) {

@@ -27,7 +27,8 @@ Paginator::Slot footer(double h, int level)
 
 TEST(Paginator, PlacesBandsOntoPages)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         Paginator::Frame frame;
         QList<Paginator::Slot> bands;
@@ -41,7 +42,10 @@ TEST(Paginator, PlacesBandsOntoPages)
         {"band taller than a page is placed alone", {100, 0, 0}, {plain(150), plain(10)}, {{P{0, 0}}, {P{1, 0}}}},
         {"tall band on a fresh page does not leave it empty", {100, 0, 0}, {plain(150)}, {{P{0, 0}}}},
         {"start new page", {100, 0, 0}, {plain(10), plain(10, true), plain(10)}, {{P{0, 0}}, {P{1, 0}, P{2, 10}}}},
-        {"start new page on an empty page is ignored", {100, 0, 0}, {plain(10, true), plain(10)}, {{P{0, 0}, P{1, 10}}}},
+        {"start new page on an empty page is ignored",
+         {100, 0, 0},
+         {plain(10, true), plain(10)},
+         {{P{0, 0}, P{1, 10}}}},
         {"group header repeated on the next page",
          {50, 0, 0},
          {header(10, 0, true), plain(20), plain(20), plain(20)},

@@ -50,12 +50,15 @@ TEST(PreviewWindow, OpensAtHundredPercentNotMaximisedAndNavigates)
     EXPECT_FALSE(preview.isMaximized());
     EXPECT_DOUBLE_EQ(preview.zoom(), 1.0);
     ASSERT_EQ(preview.report().pages.size(), 3);
-    const struct {
+    const struct
+    {
         std::function<void()> action;
         int expectedPage;
     } steps[] = {
-        {[&] { preview.goToPage(1); }, 1},  {[&] { preview.goToPage(7); }, 2},
-        {[&] { preview.goToPage(-3); }, 0}, {[&] { preview.findChild<QSpinBox *>()->setValue(3); }, 2},
+        {[&] { preview.goToPage(1); }, 1},
+        {[&] { preview.goToPage(7); }, 2},
+        {[&] { preview.goToPage(-3); }, 0},
+        {[&] { preview.findChild<QSpinBox *>()->setValue(3); }, 2},
     };
     for (const auto &step : steps) {
         step.action();
@@ -131,6 +134,7 @@ TEST(ReportPrinter, WithoutDefaultPrinterTheFailureIsReported)
     if (!QPrinterInfo::defaultPrinter().isNull())
         GTEST_SKIP() << "a default printer is set up here";
     MemoryDataSource data = listRows(3);
-    EXPECT_THROW(ReportPrinter::printOnDefaultPrinter(ReportEngine().prepare(test::listTemplate(), data), QStringLiteral("x")),
-                 ReportError);
+    EXPECT_THROW(
+        ReportPrinter::printOnDefaultPrinter(ReportEngine().prepare(test::listTemplate(), data), QStringLiteral("x")),
+        ReportError);
 }

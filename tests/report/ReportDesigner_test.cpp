@@ -25,7 +25,8 @@ namespace {
 // Band 3 of the list template is the master data band; object 0 is "Plate" at (0, 0), 60 x 5 mm.
 constexpr int kData = 3;
 
-class DesignerTest : public ::testing::Test {
+class DesignerTest : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -35,7 +36,10 @@ protected:
         ppm = canvas->pixelsPerMm();
     }
 
-    const ReportObject &object(int band, int index) const { return designer.currentTemplate().bands.at(band).objects.at(index); }
+    const ReportObject &object(int band, int index) const
+    {
+        return designer.currentTemplate().bands.at(band).objects.at(index);
+    }
 
     QPoint centreOf(int band, int index) const { return canvas->objectRect(band, index).center().toPoint(); }
 
@@ -69,7 +73,8 @@ TEST(ReportDesignerDefaults, NewTemplateIsA4WithTenMillimetreMargins)
 {
     const ReportTemplate tmpl = ReportDesigner::newTemplate();
     EXPECT_EQ(tmpl.page.pageSizeMm(), QSizeF(210, 297));
-    for (const double margin : {tmpl.page.leftMarginMm, tmpl.page.topMarginMm, tmpl.page.rightMarginMm, tmpl.page.bottomMarginMm})
+    for (const double margin :
+         {tmpl.page.leftMarginMm, tmpl.page.topMarginMm, tmpl.page.rightMarginMm, tmpl.page.bottomMarginMm})
         EXPECT_DOUBLE_EQ(margin, 10);
     ASSERT_NE(tmpl.firstBand(Band::Kind::MasterData), nullptr);
 }
@@ -97,16 +102,15 @@ TEST_F(DesignerTest, KeyboardMovesResizesAndDeletes)
 {
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 1));
     ASSERT_EQ(canvas->selectedObject(), 1);
-    const struct {
+    const struct
+    {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         int times;
         double x, y, w, h;
     } steps[] = {
-        {Qt::Key_Right, Qt::NoModifier, 3, 103, 0, 40, 5},
-        {Qt::Key_Down, Qt::NoModifier, 1, 103, 1, 40, 5},
-        {Qt::Key_Up, Qt::NoModifier, 4, 103, 0, 40, 5},
-        {Qt::Key_Right, Qt::ShiftModifier, 2, 103, 0, 42, 5},
+        {Qt::Key_Right, Qt::NoModifier, 3, 103, 0, 40, 5},   {Qt::Key_Down, Qt::NoModifier, 1, 103, 1, 40, 5},
+        {Qt::Key_Up, Qt::NoModifier, 4, 103, 0, 40, 5},      {Qt::Key_Right, Qt::ShiftModifier, 2, 103, 0, 42, 5},
         {Qt::Key_Down, Qt::ShiftModifier, 1, 103, 0, 42, 6},
     };
     for (const auto &step : steps) {
@@ -152,7 +156,8 @@ TEST_F(DesignerTest, DroppedFieldsBecomeOrJoinTexts)
     drop(centreOf(kData, 0), QStringLiteral("[XSorgu.NET]"));
     EXPECT_EQ(object(kData, 0).text, QStringLiteral("[XSorgu.PLATE][XSorgu.NET]"));
     const QRectF band = canvas->bandRect(kData);
-    drop(QPoint(static_cast<int>(band.left() + 80 * ppm), static_cast<int>(band.top() + 1 * ppm)), QStringLiteral("[GFL()]"));
+    drop(QPoint(static_cast<int>(band.left() + 80 * ppm), static_cast<int>(band.top() + 1 * ppm)),
+         QStringLiteral("[GFL()]"));
     ASSERT_EQ(designer.currentTemplate().bands.at(kData).objects.size(), 3);
     const ReportObject &added = object(kData, 2);
     EXPECT_EQ(added.text, QStringLiteral("[GFL()]"));
@@ -169,7 +174,8 @@ TEST_F(DesignerTest, DataTreeOffersFieldsAndScriptFunctions)
     DataTree *tree = designer.dataTree();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("XSorgu"));
-    EXPECT_EQ(tree->topLevelItem(0)->child(1)->data(0, DataTree::kInsertRole).toString(), QStringLiteral("[XSorgu.NET]"));
+    EXPECT_EQ(tree->topLevelItem(0)->child(1)->data(0, DataTree::kInsertRole).toString(),
+              QStringLiteral("[XSorgu.NET]"));
     QTreeWidgetItem *category = tree->topLevelItem(1);
     EXPECT_EQ(category->text(0), QStringLiteral("XSorgu Erisim"));
     ASSERT_EQ(category->childCount(), 14);
@@ -187,7 +193,9 @@ TEST_F(DesignerTest, AddedBandsTakeTheirPlace)
     QStringList names;
     for (const Band &band : designer.currentTemplate().bands)
         names << band.name;
-    EXPECT_EQ(names, (QStringList{"ReportTitle1", "PageHeader1", "GroupHeader1", "MasterData1", "GroupFooter1", "PageFooter1"}));
+    EXPECT_EQ(
+        names,
+        (QStringList{"ReportTitle1", "PageHeader1", "GroupHeader1", "MasterData1", "GroupFooter1", "PageFooter1"}));
     EXPECT_EQ(designer.currentTemplate().bands.at(4).group, QStringLiteral("GroupHeader1"));
     // A new object goes into the selected band.
     canvas->select(2, -1);
@@ -206,7 +214,8 @@ TEST_F(DesignerTest, SaveHandsTheStoredFormToTheCaller)
     designer.save();
     ASSERT_TRUE(stored.startsWith("\x1f\x8b"));
     EXPECT_EQ(TemplateStorage::load(stored), designer.currentTemplate());
-    designer.setSaveHandler([](const QByteArray &, const ReportTemplate &) { throw ReportError(QStringLiteral("refused")); });
+    designer.setSaveHandler(
+        [](const QByteArray &, const ReportTemplate &) { throw ReportError(QStringLiteral("refused")); });
     EXPECT_THROW(designer.save(), ReportError);
 }
 

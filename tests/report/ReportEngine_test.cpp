@@ -71,7 +71,8 @@ TEST(ReportEngine, PageBreaksRepeatHeadersAndFooters)
 {
     // Body 277 mm minus 16 mm of page header and footer: the title and 41 rows of 6 mm fit
     // on the first page.
-    const struct {
+    const struct
+    {
         int rows;
         int perGroup;
         int pages;
@@ -104,7 +105,8 @@ TEST(ReportEngine, GroupHeaderReprintedAndPageTotals)
         if (band.kind == Band::Kind::GroupHeader)
             band.reprintOnNewPage = true;
         if (band.kind == Band::Kind::PageFooter)
-            band.objects.append(test::textObject(QStringLiteral("PageSum"), 100, 0, 60, 6, QStringLiteral("[SUM(XSorgu.NET)]")));
+            band.objects.append(
+                test::textObject(QStringLiteral("PageSum"), 100, 0, 60, 6, QStringLiteral("[SUM(XSorgu.NET)]")));
     }
     MemoryDataSource data = rows(60);
     const PreparedReport report = ReportEngine().prepare(tmpl, data);
@@ -177,7 +179,8 @@ TEST(ReportEngine, ScriptFunctionsAnswerInsideTemplates)
     Band title;
     title.kind = Band::Kind::ReportTitle;
     title.name = QStringLiteral("Title");
-    title.objects.append(test::textObject(QStringLiteral("User"), 0, 0, 50, 5, QStringLiteral("User: [getactivuser()]")));
+    title.objects.append(
+        test::textObject(QStringLiteral("User"), 0, 0, 50, 5, QStringLiteral("User: [getactivuser()]")));
     tmpl.bands.append(title);
     MemoryDataSource data({QStringLiteral("X")}, {});
     const PreparedReport report = ReportEngine(&functions).prepare(tmpl, data);
@@ -195,12 +198,15 @@ TEST(ReportEngine, BadTemplatesGiveMessagesNamingTheCulprit)
     orphanFooter.bands[4].group = QStringLiteral("Nowhere");
     ReportTemplate missingChild = test::listTemplate();
     missingChild.bands[0].child = QStringLiteral("Gone");
-    const struct {
+    const struct
+    {
         const char *label;
         ReportTemplate tmpl;
         QStringList mustContain;
     } cases[] = {
-        {"unknown field", withData(QStringLiteral("[XSorgu.TARE]")), {"\"Net\"", "\"Data\"", "\"TARE\" does not exist"}},
+        {"unknown field",
+         withData(QStringLiteral("[XSorgu.TARE]")),
+         {"\"Net\"", "\"Data\"", "\"TARE\" does not exist"}},
         {"throwing expression", withData(QStringLiteral("[null.x]")), {"\"Net\"", "null.x"}},
         {"unclosed bracket", withData(QStringLiteral("[XSorgu.NET")), {"\"Net\"", "not closed"}},
         {"syntax error", withData(QStringLiteral("[XSorgu.NET *]")), {"\"Net\"", "not a valid expression"}},

@@ -32,7 +32,8 @@ ReportTemplate richTemplate()
     title.name = QStringLiteral("Title");
     title.heightMm = 12.5;
     title.child = QStringLiteral("TitleChild");
-    ReportObject heading = textObject(QStringLiteral("Heading"), 1, 2, 60, 8, QStringLiteral("Ticket [XSorgu.MAL02_KEY]"));
+    ReportObject heading =
+        textObject(QStringLiteral("Heading"), 1, 2, 60, 8, QStringLiteral("Ticket [XSorgu.MAL02_KEY]"));
     heading.bold = true;
     heading.italic = true;
     heading.underline = true;
@@ -150,14 +151,14 @@ ReportTemplate listTemplate()
     footer.kind = Band::Kind::PageFooter;
     footer.name = QStringLiteral("Footer");
     footer.heightMm = 8;
-    footer.objects.append(textObject(QStringLiteral("PageText"), 0, 0, 100, 6,
-                                     QStringLiteral("Page [Page] of [TotalPages]")));
+    footer.objects.append(
+        textObject(QStringLiteral("PageText"), 0, 0, 100, 6, QStringLiteral("Page [Page] of [TotalPages]")));
     Band summary;
     summary.kind = Band::Kind::ReportSummary;
     summary.name = QStringLiteral("Summary");
     summary.heightMm = 8;
-    summary.objects.append(textObject(QStringLiteral("Total"), 0, 0, 120, 6,
-                                      QStringLiteral("Grand total [SUM(XSorgu.NET)]")));
+    summary.objects.append(
+        textObject(QStringLiteral("Total"), 0, 0, 120, 6, QStringLiteral("Grand total [SUM(XSorgu.NET)]")));
     tmpl.bands = {title, header, group, data, groupFooter, footer, summary};
     return tmpl;
 }

@@ -33,7 +33,8 @@ QStringList declaredOnly(const ScriptFunctionRegistry &registry)
 
 TEST(ScriptFunctionCatalog, RegistrationOrdersAndDeclaredOnlyFunctions)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         ScriptFunctionRegistry registry;
         QString category;
@@ -63,7 +64,8 @@ TEST(ScriptFunctionCatalog, RegistrationOrdersAndDeclaredOnlyFunctions)
 TEST(ScriptFunctionCatalog, DeclarationAndDescriptionTexts)
 {
     const ScriptFunctionRegistry registry = ScriptFunctionCatalog::reportWindow();
-    const struct {
+    const struct
+    {
         const char *name;
         const char *declaration;
         const char *description;
@@ -98,20 +100,21 @@ TEST(ScriptFunctions, CallsAreCaseInsensitiveAndDeclaredOnlyAnswersNull)
 {
     ScriptFunctionRegistry registry = ScriptFunctionCatalog::directPrint();
     QStringList calls;
-    registry.setHandler([&calls](const QString &name, const QVariantList &args, const ScriptFunctionRegistry::Evaluator &) {
-        calls << name;
-        if (name == QLatin1String("GFL"))
-            return QVariant(QStringLiteral("Caption of ") + args.value(0).toString());
-        if (name == QLatin1String("GETTRKWHERE"))
-            return QVariant(QStringLiteral("should not be asked"));
-        return QVariant();
-    });
+    registry.setHandler(
+        [&calls](const QString &name, const QVariantList &args, const ScriptFunctionRegistry::Evaluator &) {
+            calls << name;
+            if (name == QLatin1String("GFL"))
+                return QVariant(QStringLiteral("Caption of ") + args.value(0).toString());
+            if (name == QLatin1String("GETTRKWHERE"))
+                return QVariant(QStringLiteral("should not be asked"));
+            return QVariant();
+        });
     ExpressionEngine engine(&registry);
     for (const QString &spelling : {QStringLiteral("GFL"), QStringLiteral("gfl"), QStringLiteral("Gfl")})
         EXPECT_EQ(engine.evaluate(spelling + QStringLiteral("('MAL02_NET')"), QStringLiteral("Memo1")),
                   QStringLiteral("Caption of MAL02_NET"));
-    for (const QString &declared : {QStringLiteral("GetTrkWhere()"), QStringLiteral("gettrkwhere()"),
-                                    QStringLiteral("GetEngOrderBy()")})
+    for (const QString &declared :
+         {QStringLiteral("GetTrkWhere()"), QStringLiteral("gettrkwhere()"), QStringLiteral("GetEngOrderBy()")})
         EXPECT_FALSE(engine.evaluate(declared, QStringLiteral("Memo1")).isValid());
     EXPECT_EQ(calls, QStringList(3, QStringLiteral("GFL")));
     EXPECT_THROW(engine.evaluate(QStringLiteral("Calc('1+1')"), QStringLiteral("Memo1")), ReportError);
@@ -120,11 +123,12 @@ TEST(ScriptFunctions, CallsAreCaseInsensitiveAndDeclaredOnlyAnswersNull)
 TEST(ScriptFunctions, CalcEvaluatesInTheRunningReport)
 {
     ScriptFunctionRegistry registry = ScriptFunctionCatalog::reportWindow();
-    registry.setHandler([](const QString &name, const QVariantList &args, const ScriptFunctionRegistry::Evaluator &evaluate) {
-        if (name == QLatin1String("CALC"))
-            return evaluate(args.value(0).toString());
-        return QVariant();
-    });
+    registry.setHandler(
+        [](const QString &name, const QVariantList &args, const ScriptFunctionRegistry::Evaluator &evaluate) {
+            if (name == QLatin1String("CALC"))
+                return evaluate(args.value(0).toString());
+            return QVariant();
+        });
     ExpressionEngine engine(&registry);
     engine.setFieldNames({QStringLiteral("NET")});
     engine.setRow({1500});
@@ -141,7 +145,8 @@ TEST(ScriptFunctions, CalcEvaluatesInTheRunningReport)
 TEST(ScriptFunctions, DayBetweenCountsWholeDaysInEitherOrder)
 {
     const QDate day(2026, 5, 10);
-    const struct {
+    const struct
+    {
         QVariant first;
         QVariant second;
         qint64 expected;
@@ -162,13 +167,22 @@ TEST(ScriptFunctions, DayBetweenCountsWholeDaysInEitherOrder)
 
 TEST(ScriptFunctions, BooleanArgumentsAcceptConvertibleValues)
 {
-    const struct {
+    const struct
+    {
         QVariant value;
         bool expected;
     } cases[] = {
-        {true, true}, {false, false}, {1, true}, {0, false}, {QStringLiteral("True"), true},
-        {QStringLiteral("false"), false}, {QStringLiteral("1"), true}, {QStringLiteral("0"), false},
-        {QStringLiteral("E"), true}, {QStringLiteral("H"), false}, {QVariant(), false},
+        {true, true},
+        {false, false},
+        {1, true},
+        {0, false},
+        {QStringLiteral("True"), true},
+        {QStringLiteral("false"), false},
+        {QStringLiteral("1"), true},
+        {QStringLiteral("0"), false},
+        {QStringLiteral("E"), true},
+        {QStringLiteral("H"), false},
+        {QVariant(), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.value.toString().toStdString());

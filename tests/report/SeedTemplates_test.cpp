@@ -54,13 +54,18 @@ QSet<QString> statementColumns(int group)
     EXPECT_FALSE(statement.isEmpty()) << "group " << group;
     const QString selectList = statement.section(QStringLiteral("\nFROM"), 0, 0);
     QSet<QString> columns;
-    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral(R"((\w+)\s*(?:,|$))"),
-                                                               QRegularExpression::MultilineOption).globalMatch(selectList))
+    for (const QRegularExpressionMatch &m :
+         QRegularExpression(QStringLiteral(R"((\w+)\s*(?:,|$))"), QRegularExpression::MultilineOption)
+             .globalMatch(selectList))
         columns.insert(m.captured(1));
     const QString schema = readSource(QStringLiteral("src/db/sql/schema.sql"));
-    for (const QRegularExpressionMatch &star : QRegularExpression(QStringLiteral(R"((\w+)\.\*)")).globalMatch(selectList)) {
-        const QString table = schema.section(QStringLiteral("CREATE TABLE %1 (").arg(star.captured(1)), 1).section(QStringLiteral(");"), 0, 0);
-        for (const QRegularExpressionMatch &c : QRegularExpression(QStringLiteral(R"(^\s+(\w+)\s)"), QRegularExpression::MultilineOption).globalMatch(table))
+    for (const QRegularExpressionMatch &star :
+         QRegularExpression(QStringLiteral(R"((\w+)\.\*)")).globalMatch(selectList)) {
+        const QString table = schema.section(QStringLiteral("CREATE TABLE %1 (").arg(star.captured(1)), 1)
+                                  .section(QStringLiteral(");"), 0, 0);
+        for (const QRegularExpressionMatch &c :
+             QRegularExpression(QStringLiteral(R"(^\s+(\w+)\s)"), QRegularExpression::MultilineOption)
+                 .globalMatch(table))
             columns.insert(c.captured(1));
     }
     return columns;
@@ -69,15 +74,32 @@ QSet<QString> statementColumns(int group)
 MemoryDataSource ticketRow()
 {
     const QList<std::pair<QString, QVariant>> values{
-        {"MAL02_KEY", 4711},           {"GEN02_NAME", "Gate 1"},        {"GEN03_CAR_NO", "CA 1234 AB"},
-        {"GEN03_REMORA", "CA 77 R"},   {"GEN04_NAME", "Ivan"},          {"GEN04_LAST_NAME", "Petrov"},
-        {"CAR01_NAME", "Kum Ltd"},     {"CAR02_ADRES", "Sea Road 5"},   {"CAR02_CITY", "Varna"},
-        {"MAL01_KOD", "S01"},          {"MAL01_NAME", "Sand"},          {"GEN05_NAME", "Yard"},
-        {"MAL02_WEIGHING1", 12400.0},  {"MAL02_WEIGHING2", 38250.0},    {"MAL02_CR_DATE", QDate(2026, 12, 12)},
-        {"MAL02_CR_TIME", QTime(7, 5, 9)}, {"MAL02_BRUT_WEIGHT", 38250.0}, {"MAL02_BRUT_WEIGHT_DATE", QDate(2026, 12, 12)},
-        {"MAL02_BRUT_WEIGHT_TIME", QTime(9, 40, 0)}, {"MAL02_TARA", 12400.0}, {"MAL02_TARA_DATE", QDate(2026, 12, 12)},
-        {"MAL02_TARA_TIME", QTime(7, 5, 9)}, {"MAL02_NET_WEIGHT", 25850.0}, {"MAL02_NOT", QVariant()},
-        {"SYS01_ADI", "Maria"},        {"SYS01_SOYADI", "Dimitrova"},
+        {"MAL02_KEY", 4711},
+        {"GEN02_NAME", "Gate 1"},
+        {"GEN03_CAR_NO", "CA 1234 AB"},
+        {"GEN03_REMORA", "CA 77 R"},
+        {"GEN04_NAME", "Ivan"},
+        {"GEN04_LAST_NAME", "Petrov"},
+        {"CAR01_NAME", "Kum Ltd"},
+        {"CAR02_ADRES", "Sea Road 5"},
+        {"CAR02_CITY", "Varna"},
+        {"MAL01_KOD", "S01"},
+        {"MAL01_NAME", "Sand"},
+        {"GEN05_NAME", "Yard"},
+        {"MAL02_WEIGHING1", 12400.0},
+        {"MAL02_WEIGHING2", 38250.0},
+        {"MAL02_CR_DATE", QDate(2026, 12, 12)},
+        {"MAL02_CR_TIME", QTime(7, 5, 9)},
+        {"MAL02_BRUT_WEIGHT", 38250.0},
+        {"MAL02_BRUT_WEIGHT_DATE", QDate(2026, 12, 12)},
+        {"MAL02_BRUT_WEIGHT_TIME", QTime(9, 40, 0)},
+        {"MAL02_TARA", 12400.0},
+        {"MAL02_TARA_DATE", QDate(2026, 12, 12)},
+        {"MAL02_TARA_TIME", QTime(7, 5, 9)},
+        {"MAL02_NET_WEIGHT", 25850.0},
+        {"MAL02_NOT", QVariant()},
+        {"SYS01_ADI", "Maria"},
+        {"SYS01_SOYADI", "Dimitrova"},
     };
     QStringList names;
     QVariantList row;
@@ -92,7 +114,8 @@ MemoryDataSource ticketRow()
 
 TEST(SeedTemplates, ReadOnlyFieldsOfTheirGroupStatements)
 {
-    const struct {
+    const struct
+    {
         const char *label;
         ReportTemplate tmpl;
         int group;
@@ -138,24 +161,25 @@ TEST(SeedTemplates, TicketPrintsTheRecord)
     PdfExporter::write(ReportEngine().prepare(SeedTemplates::weighingTicket(), data), pdf);
     ASSERT_EQ(test::pdfPageCount(pdf), 1);
     const QString text = test::pdfPageText(pdf, 1).simplified();
-    for (const char *expected : {"WEIGHING TICKET", "No: 4711", "Station: Gate 1", "CA 1234 AB CA 77 R", "Ivan Petrov", "Kum Ltd",
-                                 "Sea Road 5 Varna", "S01 Sand", "First weighing: 12.400 kg 12.12.2026 07:05:09",
-                                 "Second weighing: 38.250 kg", "Gross: 38.250 kg 12.12.2026 09:40:00",
-                                 "Tare: 12.400 kg 12.12.2026 07:05:09", "NET: 25.850 kg", "Operator: Maria Dimitrova"})
+    for (const char *expected :
+         {"WEIGHING TICKET", "No: 4711", "Station: Gate 1", "CA 1234 AB CA 77 R", "Ivan Petrov", "Kum Ltd",
+          "Sea Road 5 Varna", "S01 Sand", "First weighing: 12.400 kg 12.12.2026 07:05:09", "Second weighing: 38.250 kg",
+          "Gross: 38.250 kg 12.12.2026 09:40:00", "Tare: 12.400 kg 12.12.2026 07:05:09", "NET: 25.850 kg",
+          "Operator: Maria Dimitrova"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 TEST(SeedTemplates, InvoiceTotalsItsLinesPerInvoice)
 {
-    const QStringList fields{"INV01_KEY", "INV01_NO", "INV01_CR_DATE", "CAR01_NAME", "CAR02_ADRES", "CAR02_CITY", "CAR01_VD",
-                             "CAR01_VD_NO", "MAL01_KOD", "MAL01_NAME", "INV02_BRUT_WEIGHT", "INV02_NET_WEIGHT", "INV02_PRICE",
-                             "SYS01_ADI", "SYS01_SOYADI"};
+    const QStringList fields{"INV01_KEY",         "INV01_NO",         "INV01_CR_DATE", "CAR01_NAME", "CAR02_ADRES",
+                             "CAR02_CITY",        "CAR01_VD",         "CAR01_VD_NO",   "MAL01_KOD",  "MAL01_NAME",
+                             "INV02_BRUT_WEIGHT", "INV02_NET_WEIGHT", "INV02_PRICE",   "SYS01_ADI",  "SYS01_SOYADI"};
     QList<QVariantList> rows;
     for (int line = 0; line < 3; ++line)
         rows.append({7, "F-0007", QDate(2026, 12, 1), "Kum Ltd", "Sea Road 5", "Varna", "Varna", "BG123", "S01", "Sand",
                      30000.0 + line, 20000.0 + 1000 * line, 0.05, "Maria", "D"});
-    rows.append({8, "F-0008", QDate(2026, 12, 2), "Beton AD", "Hill 1", "Sofia", "Sofia", "BG9", "G02", "Gravel", 10.0, 8.0,
-                 QVariant(), "Maria", "D"});
+    rows.append({8, "F-0008", QDate(2026, 12, 2), "Beton AD", "Hill 1", "Sofia", "Sofia", "BG9", "G02", "Gravel", 10.0,
+                 8.0, QVariant(), "Maria", "D"});
     MemoryDataSource data(fields, rows);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("invoice.pdf"));

@@ -63,7 +63,8 @@ TEST(TemplateStorage, GzipToolReadsTheStoredStream)
 TEST(TemplateStorage, BadStreamsGiveClearErrors)
 {
     const QByteArray good = TemplateStorage::save(test::richTemplate());
-    const struct {
+    const struct
+    {
         const char *label;
         QByteArray bytes;
         const char *expected;

@@ -27,7 +27,9 @@ TEST(CharCodesToText, GivesTheCharacters)
         {"  S T \t+ #44 ", u"S T,"},
         {"A\r\nB\rC\nD", u"ABCD"},
         {"#43", u"+"},
-        {"#$1B+#0x41+#0X42", u"\x1b" u"AB"},
+        {"#$1B+#0x41+#0X42",
+         u"\x1b"
+         u"AB"},
         {"$0d+$0A", u"\r\n"},
         {"# 65", u"A"},
         // Only the low 16 bits of the code count.
@@ -47,12 +49,9 @@ TEST(CharCodesToTextErrors, MalformedNumberRaisesTheIntegerError)
         const char *spec;
         const char *text;
     } cases[] = {
-        {"#x", "'x' is not a valid integer value"},
-        {"#13+#", "'' is not a valid integer value"},
-        {"$", "'$' is not a valid integer value"},
-        {"$0G", "'$0G' is not a valid integer value"},
-        {"#1 3", "'1 3' is not a valid integer value"},
-        {"#99999999999", "'99999999999' is not a valid integer value"},
+        {"#x", "'x' is not a valid integer value"},     {"#13+#", "'' is not a valid integer value"},
+        {"$", "'$' is not a valid integer value"},      {"$0G", "'$0G' is not a valid integer value"},
+        {"#1 3", "'1 3' is not a valid integer value"}, {"#99999999999", "'99999999999' is not a valid integer value"},
         {"#12a", "'12a' is not a valid integer value"},
     };
     for (const auto &c : cases) {
@@ -71,8 +70,14 @@ TEST(StandardInteger, ReadsSignsAndBases)
     {
         const char *text;
         int value;
-    } cases[] = {{"0", 0}, {"-12", -12}, {"+7", 7}, {"$ff", 255}, {"0x10", 16},
-                 {"-$10", -16}, {"2147483647", 2147483647}, {"-2147483648", int(0x80000000u)},
+    } cases[] = {{"0", 0},
+                 {"-12", -12},
+                 {"+7", 7},
+                 {"$ff", 255},
+                 {"0x10", 16},
+                 {"-$10", -16},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", int(0x80000000u)},
                  {"$FFFFFFFF", -1}};
     for (const auto &c : cases)
         EXPECT_EQ(core::parseStandardInteger(QString::fromUtf8(c.text)), c.value) << c.text;

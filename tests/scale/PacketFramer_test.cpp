@@ -32,29 +32,80 @@ TEST(PacketFramer, FramesAsTheIndicatorStreamArrives)
     const QByteArray noise(1500, 'x');
     const FramingCase cases[] = {
         {"markers 2 and 3", "\x02", "\x03", {"\x02+0012.50kg\x03"}, {"+0012.50kg"}, 0},
-        {"text before the start marker is discarded", "\x02", "\r\n",
-         {QByteArray::fromHex("7878023132 2e350d0a")}, {"12.5"}, 0},
+        {"text before the start marker is discarded",
+         "\x02",
+         "\r\n",
+         {QByteArray::fromHex("7878023132 2e350d0a")},
+         {"12.5"},
+         0},
         {"no start marker: packets follow each other", "", "\r\n", {"1\r\n2\r\n3"}, {"1", "2"}, 1},
         {"markers split over reads", "ST", "\r\n", {"xxS", "T12", ".5\r", "\n"}, {"12.5"}, 0},
-        {"several packets in one read", "\x02", "\x03", {"\x02" "a\x03\x02" "b\x03zz\x02" "c"}, {"a", "b"}, 2},
+        {"several packets in one read",
+         "\x02",
+         "\x03",
+         {"\x02"
+          "a\x03\x02"
+          "b\x03zz\x02"
+          "c"},
+         {"a", "b"},
+         2},
         {"no start marker found: the data stay", "\x02", "\x03", {"abc", "def"}, {}, 6},
-        {"start marker kept while the end is awaited", "\x02", "\x03", {"zz\x02" "12", "34"}, {}, 5},
+        {"start marker kept while the end is awaited",
+         "\x02",
+         "\x03",
+         {"zz\x02"
+          "12",
+          "34"},
+         {},
+         5},
         {"empty end marker never completes", "", "", {"12.5\r\n12.5\r\n"}, {}, 12},
         {"empty packet between markers", "<", ">", {"<>"}, {""}, 0},
         {"end marker searched only after the start marker", "ab", "ba", {"aba", "ba"}, {"a"}, 0},
         {"markers compare case-sensitively", "S", "E", {"s1e", "S2E"}, {"2"}, 0},
-        {"bytes above 127 are characters of the same code", "\x02", "\x03", {"\x02\xe9\xff\x03"}, {u8"\u00e9\u00ff"}, 0},
-        {"a marker that no byte can carry never matches", QString(QChar(0x20AC)), "\x03", {"\x02" "1\x03"}, {}, 3},
+        {"bytes above 127 are characters of the same code",
+         "\x02",
+         "\x03",
+         {"\x02\xe9\xff\x03"},
+         {u8"\u00e9\u00ff"},
+         0},
+        {"a marker that no byte can carry never matches",
+         QString(QChar(0x20AC)),
+         "\x03",
+         {"\x02"
+          "1\x03"},
+         {},
+         3},
         {"1024 characters without an end are dropped", "", "\r\n", {noise, "12\r\n"}, {"12"}, 0},
-        {"the drop happens after a pass of searching", "\x02", "\x03",
-         {QByteArray(1023, 'x'), "\x02" "5\x03"}, {"5"}, 0},
+        {"the drop happens after a pass of searching",
+         "\x02",
+         "\x03",
+         {QByteArray(1023, 'x'),
+          "\x02"
+          "5\x03"},
+         {"5"},
+         0},
         {"a buffer just below the bound is kept", "", "\x03", {QByteArray(1023, 'x')}, {}, 1023},
         {"a buffer at the bound is dropped", "", "\x03", {QByteArray(1000, 'x'), QByteArray(24, 'x')}, {}, 0},
-        {"a held packet ends far into the next read", "\x02", "\x03",
-         {"\x02" "ab", QByteArray(300, 'c') + "\x03\x02" "d\x03"}, {"ab" + QString(300, u'c'), "d"}, 0},
+        {"a held packet ends far into the next read",
+         "\x02",
+         "\x03",
+         {"\x02"
+          "ab",
+          QByteArray(300, 'c') +
+              "\x03\x02"
+              "d\x03"},
+         {"ab" + QString(300, u'c'), "d"},
+         0},
         {"a held start marker completes in the next read", "<<", ">>", {"zz<", "<12>", ">"}, {"12"}, 0},
-        {"held garbage then a start far into the next read", "\x02", "\x03",
-         {"zz", QByteArray(200, 'y') + "\x02" "7\x03"}, {"7"}, 0},
+        {"held garbage then a start far into the next read",
+         "\x02",
+         "\x03",
+         {"zz",
+          QByteArray(200, 'y') +
+              "\x02"
+              "7\x03"},
+         {"7"},
+         0},
     };
     for (const FramingCase &c : cases) {
         core::PacketFramer framer;
@@ -104,13 +155,19 @@ TEST(PacketFramer, HandlerMayClearTheFramer)
     core::PacketFramer framer;
     framer.setMarkers("\x02", "\x03");
     QStringList packets;
-    framer.append("\x02" "a\x03\x02" "b\x03\x02" "c", [&](QLatin1StringView packet) {
-        packets.append(QString(packet));
-        framer.clear();
-    });
+    framer.append("\x02"
+                  "a\x03\x02"
+                  "b\x03\x02"
+                  "c",
+                  [&](QLatin1StringView packet) {
+                      packets.append(QString(packet));
+                      framer.clear();
+                  });
     EXPECT_EQ(packets, QStringList{"a"});
     EXPECT_EQ(framer.bufferedSize(), 0);
-    framer.append("\x02" "d\x03", [&](QLatin1StringView packet) { packets.append(QString(packet)); });
+    framer.append("\x02"
+                  "d\x03",
+                  [&](QLatin1StringView packet) { packets.append(QString(packet)); });
     EXPECT_EQ(packets, (QStringList{"a", "d"}));
 }
 

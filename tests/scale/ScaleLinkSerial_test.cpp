@@ -66,17 +66,46 @@ TEST_F(SerialLinkTest, ShowsTheWeightOfEachPacket)
     const QByteArray garbage = QByteArray::fromHex("00ff7f80fe1b02") + QByteArray(3000, '\x81');
     const SerialCase cases[] = {
         {"markers 2 and 3", "#2", "#3", 2, 7, {"\x02+0012.50kg\x03"}, "0012.50", "kg", 1},
-        {"a cut that is no number keeps the display", "#2", "#3", 2, 7,
-         {"\x02+0012.50kg\x03", "\x02+ERR    kg\x03"}, "0012.50", "kg", 2},
-        {"leading bytes before the start marker", "$02", "#13+#10", 1, 4,
-         {QByteArray::fromHex("78780231322e350d0a")}, "12.5", "", 1},
+        {"a cut that is no number keeps the display",
+         "#2",
+         "#3",
+         2,
+         7,
+         {"\x02+0012.50kg\x03", "\x02+ERR    kg\x03"},
+         "0012.50",
+         "kg",
+         2},
+        {"leading bytes before the start marker",
+         "$02",
+         "#13+#10",
+         1,
+         4,
+         {QByteArray::fromHex("78780231322e350d0a")},
+         "12.5",
+         "",
+         1},
         {"markers split over reads", "ST", "#13+#10", 1, 4, {"xxS", "T12", ".5\r", "\n"}, "12.5", "", 1},
         {"empty end marker never shows a weight", "", "", 1, 4, {QByteArray(3000, '5') + "\r\n"}, "0.0", "*", 0},
         {"garbage, then a good packet", "#2", "#3", 2, 7, {garbage, "\x03", "\x02+0000.40kg\x03"}, "0000.40", "kg", 1},
-        {"endless data without an end marker, then a good packet", "#2", "#3", 2, 7,
-         {"\x02" + QByteArray(20000, '9'), "\x02-0001.00kg\x03"}, "0001.00", "kg", 1},
+        {"endless data without an end marker, then a good packet",
+         "#2",
+         "#3",
+         2,
+         7,
+         {"\x02" + QByteArray(20000, '9'), "\x02-0001.00kg\x03"},
+         "0001.00",
+         "kg",
+         1},
         {"copy position 0 counts as 1", "", "#13+#10", 0, 4, {"12.5 t\r\n"}, "12.5", "5 t", 1},
-        {"empty copy length: counter runs, display stays", "", "#13+#10", 1, 0, {"12.5\r\n", "13.5\r\n"}, "0.0", "13.5", 2},
+        {"empty copy length: counter runs, display stays",
+         "",
+         "#13+#10",
+         1,
+         0,
+         {"12.5\r\n", "13.5\r\n"},
+         "0.0",
+         "13.5",
+         2},
     };
     for (const SerialCase &c : cases) {
         PtyPair pty;
@@ -173,7 +202,8 @@ TEST_F(SerialLinkTest, MalformedMarkerKeepsThePortClosed)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.at(0).at(0).toString(), QStringLiteral("'x' is not a valid integer value"));
     EXPECT_EQ(failures.size(), 0);
-    m_pty.write("\x02" "12.5\x03");
+    m_pty.write("\x02"
+                "12.5\x03");
     QTest::qWait(150);
     EXPECT_EQ(link.ReciveCount(), 0);
     link.stop();

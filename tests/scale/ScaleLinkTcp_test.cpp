@@ -68,12 +68,23 @@ TEST_F(TcpLinkTest, OneClientBlocks)
 {
     const BlockCase cases[] = {
         {"leading blanks are kept", 1, 8, {"   12.50\r\n"}, "   12.50", "\r\n"},
-        {"only the first message of a block counts", 1, 8, {"  120.00\r\n  130.00\r\n"}, "  120.00", "\r\n  130.00\r\n"},
+        {"only the first message of a block counts",
+         1,
+         8,
+         {"  120.00\r\n  130.00\r\n"},
+         "  120.00",
+         "\r\n  130.00\r\n"},
         {"a block whose cut is no number is ignored", 1, 8, {"   12.50\r\n", "  ERROR \r\n"}, "   12.50", "\r\n"},
         {"markers mean nothing over TCP", 3, 7, {"\x02+0012.50kg\x03"}, "0012.50", "kg\x03"},
         {"a bad byte becomes one replacement character", 2, 5, {"\xff 12.5"}, " 12.5", ""},
         {"a cut with a bad byte is ignored", 1, 4, {"12.5", "1\xfe.5"}, "12.5", ""},
-        {"UTF-8 text counts characters, not bytes", 3, 4, {"\xc2\xb0\xc2\xb0" "12.5"}, "12.5", ""},
+        {"UTF-8 text counts characters, not bytes",
+         3,
+         4,
+         {"\xc2\xb0\xc2\xb0"
+          "12.5"},
+         "12.5",
+         ""},
     };
     for (const BlockCase &c : cases) {
         ScaleLink link(tcpSettings(QStringLiteral("0"), c.from, c.length));
@@ -166,8 +177,11 @@ TEST_F(TcpLinkTest, PeersOutsideTheAllowedListAreRefused)
     {
         QStringList allowed;
         bool accepted;
-    } cases[] = {{{}, true}, {{"127.0.0.1"}, true}, {{"127.0.0.0/8"}, true},
-                 {{"10.1.2.3"}, false}, {{"10.1.2.3", "::1", "192.168.0.0/16"}, false}};
+    } cases[] = {{{}, true},
+                 {{"127.0.0.1"}, true},
+                 {{"127.0.0.0/8"}, true},
+                 {{"10.1.2.3"}, false},
+                 {{"10.1.2.3", "::1", "192.168.0.0/16"}, false}};
     for (const auto &c : cases) {
         core::StationLinkSettings s = tcpSettings(QStringLiteral("0"), 1, 4);
         s.allowedPeers = c.allowed;

@@ -52,11 +52,13 @@ TEST(ScaleTools, ProbeShowsTheSimulatorsStreamOverAPseudoTerminal)
     } cases[] = {
         {"stream", {"--begin", "#2", "--end", "#3", "--copy-from", "1", "--copy-length", "7"}, "+012340kg\t+012340"},
         {"fixed", {"--end", "#13+#10", "--copy-from", "7", "--copy-length", "8"}, "ST,GS,+0012340 kg\t+0012340"},
-        {"query", {"--copy-from", "7", "--copy-length", "8", "--query", "#5", "--period", "50"}, "ST,GS,+0012340 kg\t+0012340"},
+        {"query",
+         {"--copy-from", "7", "--copy-length", "8", "--query", "#5", "--period", "50"},
+         "ST,GS,+0012340 kg\t+0012340"},
     };
     for (const auto &c : cases) {
-        Background sim({"--serial", pty.indicatorPath(), "--style", c.style, "--profile", "constant",
-                        "--weight", "12340", "--rate", "20", "--loop"});
+        Background sim({"--serial", pty.indicatorPath(), "--style", c.style, "--profile", "constant", "--weight",
+                        "12340", "--rate", "20", "--loop"});
         QProcess probe;
         probe.start(kProbe, QStringList{"--serial", pty.stationPath(), "--count", "5"} + c.station);
         const QStringList lines = probeLines(probe);
@@ -77,8 +79,8 @@ TEST(ScaleTools, ProbeShowsTheSimulatorsMessagesOverTcp)
     QProcess probe;
     probe.start(kProbe, {"--tcp", port, "--copy-from", "7", "--copy-length", "8", "--count", "5"});
     ASSERT_TRUE(probe.waitForStarted(5000));
-    Background sim({"--tcp-connect", "127.0.0.1:" + port, "--style", "fixed", "--profile", "constant",
-                    "--weight", "24360", "--rate", "20", "--loop"});
+    Background sim({"--tcp-connect", "127.0.0.1:" + port, "--style", "fixed", "--profile", "constant", "--weight",
+                    "24360", "--rate", "20", "--loop"});
     const QStringList lines = probeLines(probe);
     ASSERT_EQ(lines.size(), 5);
     for (const QString &line : lines)
@@ -89,14 +91,20 @@ TEST(ScaleTools, ProbeReadsACapture)
 {
     QTemporaryFile capture;
     ASSERT_TRUE(capture.open());
-    capture.write("xx\x02+0012.50kg\x03\x02+ERR\tX\x1b\x03" "zz\x02-0000.20kg\x03\x02" "unfinished");
+    capture.write("xx\x02+0012.50kg\x03\x02+ERR\tX\x1b\x03"
+                  "zz\x02-0000.20kg\x03\x02"
+                  "unfinished");
     capture.close();
     QProcess probe;
-    probe.start(kProbe, {"--begin", "$02", "--end", "#3", "--copy-from", "2", "--copy-length", "7", capture.fileName()});
-    EXPECT_EQ(probeLines(probe), (QStringList{"+0012.50kg\t0012.50", "+ERR<TAB>X<0x1B>\t0012.50", "-0000.20kg\t0000.20"}));
+    probe.start(kProbe,
+                {"--begin", "$02", "--end", "#3", "--copy-from", "2", "--copy-length", "7", capture.fileName()});
+    EXPECT_EQ(probeLines(probe),
+              (QStringList{"+0012.50kg\t0012.50", "+ERR<TAB>X<0x1B>\t0012.50", "-0000.20kg\t0000.20"}));
 
     QProcess limited;
-    limited.start(kProbe, {"--begin", "$02", "--end", "#3", "--copy-from", "2", "--copy-length", "7", "--count", "1", capture.fileName()});
+    limited.start(kProbe,
+                  {"--begin", "$02", "--end", "#3", "--copy-from", "2", "--copy-length", "7", "--count", "1",
+                   capture.fileName()});
     EXPECT_EQ(probeLines(limited), QStringList{"+0012.50kg\t0012.50"});
 
     QProcess bad;

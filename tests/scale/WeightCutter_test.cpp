@@ -106,16 +106,17 @@ TEST(WeightCutter, ExponentAndSignAtEveryOffset)
         const char *text;
         bool number;
     } cases[] = {
-        {"1e5", true}, {"-1e5", true}, {"-1.5e-3", true}, {" -1.5E+3 ", true}, {"12.5e10", true},
-        {"1.e5", true}, {".5e5", true}, {"e5", false}, {"1e", false}, {"1e+", false}, {"1e5.5", false},
-        {"1e5e5", false}, {"+-1", false}, {"1e--5", false}, {"1 e5", false}, {"  +  ", false},
+        {"1e5", true},  {"-1e5", true},   {"-1.5e-3", true}, {" -1.5E+3 ", true}, {"12.5e10", true}, {"1.e5", true},
+        {".5e5", true}, {"e5", false},    {"1e", false},     {"1e+", false},      {"1e5.5", false},  {"1e5e5", false},
+        {"+-1", false}, {"1e--5", false}, {"1 e5", false},   {"  +  ", false},
     };
     for (const auto &c : cases) {
         // Leading blanks shift the text across odd and even offsets.
         for (int blanks = 0; blanks < 3; ++blanks) {
             const QByteArray packet = QByteArray(blanks, ' ') + c.text;
             QString weight;
-            EXPECT_EQ(cutter.cut(QLatin1StringView(packet), 1, int(packet.size()), weight), c.number) << packet.constData();
+            EXPECT_EQ(cutter.cut(QLatin1StringView(packet), 1, int(packet.size()), weight), c.number)
+                << packet.constData();
             if (c.number) {
                 EXPECT_EQ(weight, QString::fromLatin1(packet)) << packet.constData();
             }
@@ -135,7 +136,7 @@ TEST(WeightCutter, SharedWeightStaysIntactWhileTheCutChanges)
     {
         const char *packet;
         const char *weight;
-    } steps[] = {{"+0012,50kg", "0012.50"}, {"+0012.50kg", "0012.50"}, {"+0013.00kg", "0013.00"},
+    } steps[] = {{"+0012,50kg", "0012.50"},  {"+0012.50kg", "0012.50"}, {"+0013.00kg", "0013.00"},
                  {"+13.0    kg", "13.0   "}, {"+ERR    kg", "13.0   "}, {"+7      kg", "7      "}};
     for (const auto &step : steps) {
         cutter.cut(QLatin1StringView(step.packet), 2, 7, weight);
@@ -154,13 +155,12 @@ TEST(WeightCutter, NumberTestFollowsTheLocaleSeparator)
         const char *text;
         bool point;
         bool comma;
-    } cases[] = {
-        {"12.5", true, false}, {"12,5", false, true}, {"  -0012.50 ", true, false}, {"+7", true, true},
-        {"12.", true, false}, {".5", true, false}, {".", false, false}, {"", false, false},
-        {"   ", false, false}, {"1e5", true, true}, {"1E-5", true, true}, {"1e", false, false},
-        {"1e+", false, false}, {"--1", false, false}, {"+ 1", false, false}, {"ERR", false, false},
-        {"1.2.3", false, false}, {"INF", false, false}, {"NAN", false, false}, {"0x1A", false, false},
-        {"\t12", false, false}, {"12kg", false, false}};
+    } cases[] = {{"12.5", true, false},   {"12,5", false, true}, {"  -0012.50 ", true, false}, {"+7", true, true},
+                 {"12.", true, false},    {".5", true, false},   {".", false, false},          {"", false, false},
+                 {"   ", false, false},   {"1e5", true, true},   {"1E-5", true, true},         {"1e", false, false},
+                 {"1e+", false, false},   {"--1", false, false}, {"+ 1", false, false},        {"ERR", false, false},
+                 {"1.2.3", false, false}, {"INF", false, false}, {"NAN", false, false},        {"0x1A", false, false},
+                 {"\t12", false, false},  {"12kg", false, false}};
     const core::WeightCutter point(u'.');
     const core::WeightCutter comma(u',');
     for (const auto &c : cases) {
@@ -182,17 +182,49 @@ TEST(WeightCutter, NumberTestOfACutAlongEveryPath)
         // Under a middle dot separator, where the byte B7 separates as well.
         bool middleDotNumber;
     } cases[] = {
-        {"", false, false}, {" ", false, false}, {"        ", false, false}, {"5", true, true},
-        {"+", false, false}, {".", false, false}, {"-5", true, true}, {"5.", true, true},
-        {".5", true, true}, {"+.5", true, true}, {"1,5", true, true}, {"1.5.5", false, false},
-        {"1,5.5", false, false}, {"12 34", false, false}, {" 12.50 ", true, true},
-        {"  -0012.50 ", true, true}, {"+0024360", true, true}, {"0024360", true, true},
-        {"1e5", true, true}, {"1E+05", true, true}, {"1e", false, false}, {"e5", false, false},
-        {"1e5e", false, false}, {"1.5e-3  ", true, true}, {"12kg", false, false}, {"\t12", false, false},
-        {"ERR", false, false}, {"+-1", false, false}, {"1-", false, false}, {"- 1", false, false},
-        {"123456789012345", true, true}, {"1234567890123456.", true, true},
-        {"12345678901234567e", false, false}, {"    12345678901234", true, true},
-        {"\xb7" "5", false, true}, {"1\xb7" "5", false, true}, {"1\xb7" "5.0", false, false},
+        {"", false, false},
+        {" ", false, false},
+        {"        ", false, false},
+        {"5", true, true},
+        {"+", false, false},
+        {".", false, false},
+        {"-5", true, true},
+        {"5.", true, true},
+        {".5", true, true},
+        {"+.5", true, true},
+        {"1,5", true, true},
+        {"1.5.5", false, false},
+        {"1,5.5", false, false},
+        {"12 34", false, false},
+        {" 12.50 ", true, true},
+        {"  -0012.50 ", true, true},
+        {"+0024360", true, true},
+        {"0024360", true, true},
+        {"1e5", true, true},
+        {"1E+05", true, true},
+        {"1e", false, false},
+        {"e5", false, false},
+        {"1e5e", false, false},
+        {"1.5e-3  ", true, true},
+        {"12kg", false, false},
+        {"\t12", false, false},
+        {"ERR", false, false},
+        {"+-1", false, false},
+        {"1-", false, false},
+        {"- 1", false, false},
+        {"123456789012345", true, true},
+        {"1234567890123456.", true, true},
+        {"12345678901234567e", false, false},
+        {"    12345678901234", true, true},
+        {"\xb7"
+         "5",
+         false, true},
+        {"1\xb7"
+         "5",
+         false, true},
+        {"1\xb7"
+         "5.0",
+         false, false},
         {"5\xb7", false, true},
     };
     for (const auto &c : cases) {
@@ -225,7 +257,10 @@ TEST(WeightCutter, SeparatorOutsideThePointAndCommaReplacesThem)
         QString weight;
     } cases[] = {
         {QChar(0x00B7), "12.5", QStringLiteral(u"12\u00B75")},
-        {QChar(0x00B7), "12\xb7" "5", QStringLiteral(u"12\u00B75")},
+        {QChar(0x00B7),
+         "12\xb7"
+         "5",
+         QStringLiteral(u"12\u00B75")},
         {QChar(0x066B), "12,5", QStringLiteral(u"12\u066B5")},
     };
     for (const auto &c : cases) {

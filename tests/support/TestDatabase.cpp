@@ -36,15 +36,18 @@ QString templatePath()
 
 QString freshCopy()
 {
-    const QString copy = workDir().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
+    const QString copy =
+        workDir().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".fdb"));
     if (!QFile::copy(templatePath(), copy))
         throw std::runtime_error("cannot copy the template database");
     // The server may run as another user.
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
-    QFile::setPermissions(workDir().path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
-                                                | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(copy,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                              QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    QFile::setPermissions(workDir().path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                              QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup);
     return copy;
 }
 
@@ -56,10 +59,16 @@ QStringList adminParams()
 
 } // namespace
 
-QString TestDatabase::masterPassword() { return QStringLiteral("master"); }
+QString TestDatabase::masterPassword()
+{
+    return QStringLiteral("master");
+}
 
 TestDatabase::TestDatabase(const QString &path, const QString &name, const QStringList &params)
-    : m_path(path), m_name(name), m_params(params), m_database(std::make_unique<db::Database>(name, params))
+    : m_path(path)
+    , m_name(name)
+    , m_params(params)
+    , m_database(std::make_unique<db::Database>(name, params))
 {
     m_database->open();
     m_transaction = std::make_unique<db::Transaction>(*m_database);

@@ -20,13 +20,22 @@ class CaptionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        f.exec(QStringLiteral("DELETE FROM SQL03_WIZARDFIELDS WHERE SQL03_FLD_NAME IN ('CAR01_NAME', 'CAR01_KOD', 'CAR01_VD')"));
-        const struct { int key; const char *name; const char *display; } rows[] = {
-            {9001, "CAR01_NAME", "Company"}, {9002, "CAR01_KOD", ""}, {9003, "O'NAME", "Quoted"},
-            {9004, "CAR01_VD", "Tax office"}, {9005, "CAR01_VD", "Tax office"}};
+        f.exec(QStringLiteral(
+            "DELETE FROM SQL03_WIZARDFIELDS WHERE SQL03_FLD_NAME IN ('CAR01_NAME', 'CAR01_KOD', 'CAR01_VD')"));
+        const struct
+        {
+            int key;
+            const char *name;
+            const char *display;
+        } rows[] = {{9001, "CAR01_NAME", "Company"},
+                    {9002, "CAR01_KOD", ""},
+                    {9003, "O'NAME", "Quoted"},
+                    {9004, "CAR01_VD", "Tax office"},
+                    {9005, "CAR01_VD", "Tax office"}};
         for (const auto &row : rows) {
-            db::Statement insert(f.tr(), QStringLiteral("INSERT INTO SQL03_WIZARDFIELDS (SQL03_KEY, SQL03_FLD_NAME, "
-                                                        "SQL03_FLD_DISPLAY) VALUES (:K, :N, :D)"));
+            db::Statement insert(f.tr(),
+                                 QStringLiteral("INSERT INTO SQL03_WIZARDFIELDS (SQL03_KEY, SQL03_FLD_NAME, "
+                                                "SQL03_FLD_DISPLAY) VALUES (:K, :N, :D)"));
             insert.setParameter(QStringLiteral("K"), row.key);
             insert.setParameter(QStringLiteral("N"), QString::fromUtf8(row.name));
             insert.setParameter(QStringLiteral("D"), QString::fromUtf8(row.display));

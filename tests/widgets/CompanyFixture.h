@@ -20,13 +20,22 @@ class CompanyFixture
 public:
     CompanyFixture() : m_db(support::TestDatabase::embedded()), m_query(m_db->transaction())
     {
-        const struct { int key; const char *kod; const char *name; const char *aktiv; QVariant value; } rows[] = {
-            {1, "CR1", "Alfa Trans", "Y", 10.5}, {2, "CR2", "Beta Stroy", "Y", 20.0},
-            {3, "CR3", "Alfa Metal", "N", 30.0}, {4, "CR4", "Gamma", "Y", QVariant()},
-            {5, "CR5", "O'Brien Ltd", "Y", 5.0}};
+        const struct
+        {
+            int key;
+            const char *kod;
+            const char *name;
+            const char *aktiv;
+            QVariant value;
+        } rows[] = {{1, "CR1", "Alfa Trans", "Y", 10.5},
+                    {2, "CR2", "Beta Stroy", "Y", 20.0},
+                    {3, "CR3", "Alfa Metal", "N", 30.0},
+                    {4, "CR4", "Gamma", "Y", QVariant()},
+                    {5, "CR5", "O'Brien Ltd", "Y", 5.0}};
         for (const auto &row : rows) {
-            db::Statement insert(tr(), QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, "
-                                                      "CAR01_AKTIV, CAR01_VALUE1) VALUES (:K, :KOD, :NAME, :AKTIV, :V)"));
+            db::Statement insert(tr(),
+                                 QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, "
+                                                "CAR01_AKTIV, CAR01_VALUE1) VALUES (:K, :KOD, :NAME, :AKTIV, :V)"));
             insert.setParameter(QStringLiteral("K"), row.key);
             insert.setParameter(QStringLiteral("KOD"), QString::fromUtf8(row.kod));
             insert.setParameter(QStringLiteral("NAME"), QString::fromUtf8(row.name));
@@ -37,9 +46,9 @@ public:
         exec(QStringLiteral("SET GENERATOR CAR01_KEY TO 100"));
         tr().commitRetaining();
         m_query.setSelectSql(QStringLiteral("SELECT * FROM CAR01_FIRMALAR ORDER BY CAR01_KEY"));
-        m_query.setInsertSql(QStringLiteral(
-            "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV, CAR01_VALUE1) "
-            "VALUES (:CAR01_KEY, :CAR01_KOD, :CAR01_NAME, :CAR01_AKTIV, :CAR01_VALUE1)"));
+        m_query.setInsertSql(
+            QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV, CAR01_VALUE1) "
+                           "VALUES (:CAR01_KEY, :CAR01_KOD, :CAR01_NAME, :CAR01_AKTIV, :CAR01_VALUE1)"));
         m_query.setModifySql(QStringLiteral(
             "UPDATE CAR01_FIRMALAR SET CAR01_KOD = :CAR01_KOD, CAR01_NAME = :CAR01_NAME, CAR01_AKTIV = :CAR01_AKTIV, "
             "CAR01_VALUE1 = :CAR01_VALUE1 WHERE CAR01_KEY = :OLD_CAR01_KEY"));

@@ -38,8 +38,7 @@ using widgetstest::whenModalShows;
 namespace {
 
 class DataGridTest : public widgetstest::TableGridFixture
-{
-};
+{};
 
 TEST_F(DataGridTest, EmptyViewShowsTheLocalisedTextOrTheGridsOwn)
 {
@@ -58,9 +57,10 @@ TEST_F(DataGridTest, EmptyViewShowsTheLocalisedTextOrTheGridsOwn)
 TEST_F(DataGridTest, ALargeTableFetchesOnlyAsFarAsTheViewScrolls)
 {
     f.query().close();
-    f.exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 20000) DO BEGIN "
-                          "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME) VALUES (:I, 'K' || :I, 'N' || :I); "
-                          "I = I + 1; END END"));
+    f.exec(QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 10; BEGIN WHILE (I < 20000) DO BEGIN "
+        "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME) VALUES (:I, 'K' || :I, 'N' || :I); "
+        "I = I + 1; END END"));
     f.query().open();
     QTest::qWait(300); // the event loop runs as it would on screen
     const int shown = f.query().recordCount();
@@ -132,9 +132,12 @@ TEST(DataGridSelectionTest, RowsChosenWithModifiersAreDeletedAfterOneQuestion)
                     box->button(button)->click();
             });
         };
-        auto remove = [&] { QTest::mouseClick(grid.navigator()->button(GridNavigator::Button::Delete), Qt::LeftButton); };
+        auto remove = [&] {
+            QTest::mouseClick(grid.navigator()->button(GridNavigator::Button::Delete), Qt::LeftButton);
+        };
         auto keysLeft = [&] {
-            return f.scalar("SELECT LIST(CAR01_KEY, ',') FROM (SELECT CAR01_KEY FROM CAR01_FIRMALAR ORDER BY 1)").toString();
+            return f.scalar("SELECT LIST(CAR01_KEY, ',') FROM (SELECT CAR01_KEY FROM CAR01_FIRMALAR ORDER BY 1)")
+                .toString();
         };
 
         // Without the setting a Ctrl click chooses one row only.
@@ -190,12 +193,18 @@ TEST_F(DataGridTest, NavigatorButtonsHooksAndBookmarks)
     EXPECT_EQ(f.query().recNo(), 4);
 
     int replaced = 0;
-    nav->setButtonHandler(GridNavigator::Button::Insert, [&replaced] { ++replaced; return true; });
+    nav->setButtonHandler(GridNavigator::Button::Insert, [&replaced] {
+        ++replaced;
+        return true;
+    });
     nav->press(GridNavigator::Button::Insert);
     EXPECT_EQ(replaced, 1);
     EXPECT_EQ(f.query().state(), db::DataSet::State::Browse);
     int before = 0;
-    nav->setButtonHandler(GridNavigator::Button::Refresh, [&before] { ++before; return false; });
+    nav->setButtonHandler(GridNavigator::Button::Refresh, [&before] {
+        ++before;
+        return false;
+    });
     nav->press(GridNavigator::Button::Refresh);
     EXPECT_EQ(before, 1);
 
@@ -208,16 +217,18 @@ TEST_F(DataGridTest, HeaderMenuAndFooterMenuOfferTheLocalisedTexts)
 {
     view->setQuickCustomization(true);
     QStringList header;
-    whenModalShows([&header](QWidget *w) {
-        for (QAction *a : w->actions())
-            if (!a->isSeparator())
-                header << a->text();
-        qobject_cast<QMenu *>(w)->close();
-    }, true);
+    whenModalShows(
+        [&header](QWidget *w) {
+            for (QAction *a : w->actions())
+                if (!a->isSeparator())
+                    header << a->text();
+            qobject_cast<QMenu *>(w)->close();
+        },
+        true);
     view->showHeaderMenu(2, view->mapToGlobal(QPoint(10, 10)));
-    for (const char *text : {"Sort Ascending", "Azalan Sıralama", "Clear Sorting", "Group By This Field", "Group By Box",
-                             "Alignment", "Изтри Реда", "Селектор Полета", "Колони", "Наи добра Големина",
-                             "En Uygun Büyüklük(Bütün Sutunlar)", "Заглавие", "Заглавна Група "})
+    for (const char *text : {"Sort Ascending", "Azalan Sıralama", "Clear Sorting", "Group By This Field",
+                             "Group By Box", "Alignment", "Изтри Реда", "Селектор Полета", "Колони",
+                             "Наи добра Големина", "En Uygun Büyüklük(Bütün Sutunlar)", "Заглавие", "Заглавна Група "})
         EXPECT_TRUE(header.contains(QString::fromUtf8(text))) << text;
 
     QMenu menu;
@@ -228,7 +239,11 @@ TEST_F(DataGridTest, HeaderMenuAndFooterMenuOfferTheLocalisedTexts)
         footer << a->text();
     EXPECT_EQ(footer, QStringList({"Збор", "Mинимум", "Mаксимум", "Бр.", "Средно", "Yok"}));
     const QString sum = QLocale().toString(65.5, 'f', 2);
-    const struct { int action; QString text; } sums[] = {{0, sum}, {1, "5"}, {2, "30"}, {3, "5"}, {5, ""}};
+    const struct
+    {
+        int action;
+        QString text;
+    } sums[] = {{0, sum}, {1, "5"}, {2, "30"}, {3, "5"}, {5, ""}};
     for (const auto &s : sums) {
         menu.actions().at(s.action)->trigger();
         EXPECT_EQ(grid->footer()->summaryText(value), s.text) << s.action;

@@ -25,7 +25,8 @@ TEST(FilterCriteriaTest, RendersEachOperatorAsSql)
         {FilterNode::condition("CAR01_NAME", FilterOperator::Equal, {"Alfa"}), "CAR01_NAME = 'Alfa'"},
         {FilterNode::condition("CAR01_NAME", FilterOperator::Equal, {"O'Brien"}), "CAR01_NAME = 'O''Brien'"},
         {FilterNode::condition("CAR01_KEY", FilterOperator::NotEqual, {5}), "CAR01_KEY <> 5"},
-        {FilterNode::condition("MAL02_NET_WEIGHT", FilterOperator::GreaterEqual, {1500.5}), "MAL02_NET_WEIGHT >= 1500.5"},
+        {FilterNode::condition("MAL02_NET_WEIGHT", FilterOperator::GreaterEqual, {1500.5}),
+         "MAL02_NET_WEIGHT >= 1500.5"},
         {FilterNode::condition("CAR01_NAME", FilterOperator::Like, {"A%"}), "CAR01_NAME LIKE 'A%'"},
         {FilterNode::condition("CAR01_NAME", FilterOperator::BeginsWith, {"Al"}), "CAR01_NAME LIKE 'Al%'"},
         {FilterNode::condition("CAR01_NAME", FilterOperator::Contains, {"tr"}), "CAR01_NAME LIKE '%tr%'"},
@@ -56,11 +57,12 @@ TEST(FilterCriteriaTest, GroupsJoinWithParenthesesAndNegation)
 {
     FilterCriteria criteria;
     criteria.root().children.push_back(FilterNode::condition("A", FilterOperator::Equal, {1}, "Alpha"));
-    criteria.root().children.push_back(FilterNode::group(FilterLink::Or, {
-        FilterNode::condition("B", FilterOperator::Equal, {2}, "Beta"),
-        FilterNode::condition("C", FilterOperator::Like, {"x%"}, "Gamma")}));
-    criteria.root().children.push_back(FilterNode::group(FilterLink::NotAnd, {
-        FilterNode::condition("D", FilterOperator::Blank, {}, "Delta")}));
+    criteria.root().children.push_back(
+        FilterNode::group(FilterLink::Or,
+                          {FilterNode::condition("B", FilterOperator::Equal, {2}, "Beta"),
+                           FilterNode::condition("C", FilterOperator::Like, {"x%"}, "Gamma")}));
+    criteria.root().children.push_back(
+        FilterNode::group(FilterLink::NotAnd, {FilterNode::condition("D", FilterOperator::Blank, {}, "Delta")}));
     criteria.root().children.push_back(FilterNode::group(FilterLink::And)); // empty: ignored
     EXPECT_EQ(criteria.toSql(kToday), "A = 1 AND (B = 2 OR C LIKE 'x%') AND NOT (D IS NULL)");
     EXPECT_EQ(criteria.toCaption(kToday), "Alpha = 1 AND (Beta = 2 OR Gamma LIKE 'x%') AND NOT (Delta IS NULL)");
@@ -71,9 +73,10 @@ TEST(FilterCriteriaTest, StreamRoundTripAndRejectsForeignBytes)
 {
     FilterCriteria criteria;
     criteria.root().link = FilterLink::NotOr;
-    criteria.root().children.push_back(FilterNode::condition("A", FilterOperator::Between, {1, QDate(2026, 5, 1)}, "Alpha"));
-    criteria.root().children.push_back(FilterNode::group(FilterLink::And, {
-        FilterNode::condition("B", FilterOperator::In, {"x", "y"})}));
+    criteria.root().children.push_back(
+        FilterNode::condition("A", FilterOperator::Between, {1, QDate(2026, 5, 1)}, "Alpha"));
+    criteria.root().children.push_back(
+        FilterNode::group(FilterLink::And, {FilterNode::condition("B", FilterOperator::In, {"x", "y"})}));
     FilterCriteria loaded;
     ASSERT_TRUE(loaded.load(criteria.save()));
     EXPECT_EQ(loaded, criteria);
@@ -125,7 +128,8 @@ TEST(FilterMatcherTest, MatchesRowsLikeTheSqlWould)
     for (const auto &c : cases) {
         FilterCriteria criteria;
         criteria.root().children.push_back(c.node);
-        const FilterMatcher matcher(criteria, [](const QString &) { return 0; }, kToday);
+        const FilterMatcher matcher(
+            criteria, [](const QString &) { return 0; }, kToday);
         EXPECT_EQ(matcher.matches([&c](int) { return c.value; }), c.expected)
             << criteria.toSql(kToday).toStdString() << " on " << c.value.toString().toStdString();
     }
@@ -133,18 +137,19 @@ TEST(FilterMatcherTest, MatchesRowsLikeTheSqlWould)
 
 TEST(FilterMatcherTest, GroupsAndUnknownFields)
 {
-    FilterCriteria criteria(FilterNode::group(FilterLink::NotOr, {
-        FilterNode::condition("A", FilterOperator::Equal, {1}),
-        FilterNode::condition("B", FilterOperator::Equal, {2}),
-        FilterNode::condition("MISSING", FilterOperator::Equal, {3})}));
+    FilterCriteria criteria(FilterNode::group(FilterLink::NotOr,
+                                              {FilterNode::condition("A", FilterOperator::Equal, {1}),
+                                               FilterNode::condition("B", FilterOperator::Equal, {2}),
+                                               FilterNode::condition("MISSING", FilterOperator::Equal, {3})}));
     const QStringList fields = {"A", "B"};
     const FilterMatcher matcher(criteria, [&fields](const QString &f) { return int(fields.indexOf(f)); });
     const int rows[][2] = {{1, 0}, {0, 2}, {0, 0}};
     const bool expected[] = {false, false, false}; // the unknown field's condition holds, so OR is true
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(matcher.matches([&](int f) { return QVariant(rows[i][f]); }), expected[i]) << i;
-    FilterCriteria andCriteria(FilterNode::group(FilterLink::And, {
-        FilterNode::condition("A", FilterOperator::Equal, {1}), FilterNode::condition("B", FilterOperator::Equal, {2})}));
+    FilterCriteria andCriteria(FilterNode::group(FilterLink::And,
+                                                 {FilterNode::condition("A", FilterOperator::Equal, {1}),
+                                                  FilterNode::condition("B", FilterOperator::Equal, {2})}));
     const FilterMatcher both(andCriteria, [&fields](const QString &f) { return int(fields.indexOf(f)); });
     EXPECT_TRUE(both.matches([](int f) { return QVariant(f == 0 ? 1 : 2); }));
     EXPECT_FALSE(both.matches([](int f) { return QVariant(f == 0 ? 1 : 3); }));
@@ -152,10 +157,22 @@ TEST(FilterMatcherTest, GroupsAndUnknownFields)
 
 TEST(ArithmeticTest, EvaluatesTypedSums)
 {
-    const struct { const char *text; bool ok; double value; } cases[] = {
-        {"1500", true, 1500}, {"1500+250*2", true, 2000}, {"(14200-5200)/2", true, 4500}, {"-3+1", true, -2},
-        {"2,5*2", true, 5}, {" 7 ", true, 7}, {"1/0", false, 0}, {"1+", false, 0}, {"(1", false, 0},
-        {"abc", false, 0}, {"", false, 0}};
+    const struct
+    {
+        const char *text;
+        bool ok;
+        double value;
+    } cases[] = {{"1500", true, 1500},
+                 {"1500+250*2", true, 2000},
+                 {"(14200-5200)/2", true, 4500},
+                 {"-3+1", true, -2},
+                 {"2,5*2", true, 5},
+                 {" 7 ", true, 7},
+                 {"1/0", false, 0},
+                 {"1+", false, 0},
+                 {"(1", false, 0},
+                 {"abc", false, 0},
+                 {"", false, 0}};
     for (const auto &c : cases) {
         bool ok = false;
         const double value = core::calc::evaluateArithmetic(QString::fromLatin1(c.text), &ok);

@@ -51,13 +51,17 @@ TEST_F(FilterRowOperatorTest, TheDropDownOffersTheLocalisedOperatorsAndDatesOnly
     view->addColumn(QStringLiteral("CAR01_CR_DATE"));
     QCoreApplication::processEvents();
     const QStringList common = {"Равно", "Различно", " По Малко ", "По Малко Равно", "По Голямо", "По Голямо Равно",
-                                "Като", "Не Като", "Мечжду", "Не Мечжду", "От", "Не От"};
-    const QStringList dates = {"Вчера", "Днес", "Утре", "Последна Седмица", "Последен Месец.", "Минала Година",
-                               "Тази Седмица", "Този Месец", "Тази Година", "Следваща Седмица", "Следващ Месец",
-                               "Следваща Година"};
-    const QStringList rest = {"Неизползувано", "Използувано", "Запо.ва С", "Не Запо.ва С", "Завършва С",
-                              "Не Завършва С", "Включва", "Не Включва"};
-    const struct { const char *field; QStringList offered; } columns[] = {
+                                "Като",  "Не Като",  "Мечжду",     "Не Мечжду",      "От",        "Не От"};
+    const QStringList dates = {"Вчера",         "Днес",           "Утре",       "Последна Седмица", "Последен Месец.",
+                               "Минала Година", "Тази Седмица",   "Този Месец", "Тази Година",      "Следваща Седмица",
+                               "Следващ Месец", "Следваща Година"};
+    const QStringList rest = {"Неизползувано", "Използувано",   "Запо.ва С", "Не Запо.ва С",
+                              "Завършва С",    "Не Завършва С", "Включва",   "Не Включва"};
+    const struct
+    {
+        const char *field;
+        QStringList offered;
+    } columns[] = {
         {"CAR01_NAME", common + rest}, {"CAR01_VALUE1", common + rest}, {"CAR01_CR_DATE", common + dates + rest}};
     for (const auto &c : columns) {
         SCOPED_TRACE(c.field);
@@ -87,12 +91,19 @@ TEST_F(FilterRowOperatorTest, TheDropDownOffersTheLocalisedOperatorsAndDatesOnly
 TEST_F(FilterRowOperatorTest, RelativeDatesFilterADateColumnWithoutText)
 {
     const QDate today = QDate::currentDate();
-    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY IN (1, 2)").arg(today.toString(Qt::ISODate)));
-    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY = 3").arg(today.addDays(-1).toString(Qt::ISODate)));
+    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY IN (1, 2)")
+               .arg(today.toString(Qt::ISODate)));
+    f.exec(QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_CR_DATE = '%1' WHERE CAR01_KEY = 3")
+               .arg(today.addDays(-1).toString(Qt::ISODate)));
     f.query().refresh();
     view->addColumn(QStringLiteral("CAR01_CR_DATE"));
     QCoreApplication::processEvents();
-    const struct { const char *op; const char *typed; QStringList names; } cases[] = {
+    const struct
+    {
+        const char *op;
+        const char *typed;
+        QStringList names;
+    } cases[] = {
         {"is today", "", {"Alfa Trans", "Beta Stroy"}},
         {"is yesterday", "", {"Alfa Metal"}},
         {"is tomorrow", "", {}},
@@ -116,7 +127,8 @@ TEST_F(FilterRowOperatorTest, RelativeDatesFilterADateColumnWithoutText)
 
 TEST_F(FilterRowOperatorTest, TypedTextIsAppliedWithTheChosenOperator)
 {
-    const struct {
+    const struct
+    {
         const char *field;
         const char *op; // empty: the default
         const char *typed;
@@ -134,7 +146,11 @@ TEST_F(FilterRowOperatorTest, TypedTextIsAppliedWithTheChosenOperator)
         {"CAR01_VALUE1", "is less than or equal to", "10,5", {"Alfa Trans", "O'Brien Ltd"}, "CAR01_VALUE1 <= 10.5"},
         {"CAR01_VALUE1", "is blank", "", {"Gamma"}, "CAR01_VALUE1 IS NULL"},
         {"CAR01_VALUE1", "is not blank", "", {"Alfa Trans", "Beta Stroy", "Alfa Metal", "O'Brien Ltd"}, nullptr},
-        {"CAR01_VALUE1", "between", "5;20", {"Alfa Trans", "Beta Stroy", "O'Brien Ltd"}, "CAR01_VALUE1 BETWEEN 5 AND 20"},
+        {"CAR01_VALUE1",
+         "between",
+         "5;20",
+         {"Alfa Trans", "Beta Stroy", "O'Brien Ltd"},
+         "CAR01_VALUE1 BETWEEN 5 AND 20"},
         {"CAR01_VALUE1", "not between", "5;20", {"Alfa Metal"}, nullptr},
         {"CAR01_VALUE1", "between", "5", {"Alfa Trans", "Beta Stroy", "Alfa Metal", "Gamma", "O'Brien Ltd"}, ""},
         {"CAR01_KOD", "in", "CR1; CR5", {"Alfa Trans", "O'Brien Ltd"}, "CAR01_KOD IN ('CR1', 'CR5')"},

@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QFrame>
@@ -48,9 +48,10 @@ protected:
         db->transaction().commitRetaining();
         query.setSelectSql(QStringLiteral("SELECT MAL02_KEY, MAL02_IO, MAL02_CR_DATE, MAL02_CR_TIME, MAL02_TARA "
                                           "FROM MAL02_IO_RECORDS ORDER BY MAL02_KEY"));
-        query.setModifySql(QStringLiteral("UPDATE MAL02_IO_RECORDS SET MAL02_IO = :MAL02_IO, MAL02_CR_DATE = :MAL02_CR_DATE, "
-                                          "MAL02_CR_TIME = :MAL02_CR_TIME, MAL02_TARA = :MAL02_TARA "
-                                          "WHERE MAL02_KEY = :OLD_MAL02_KEY"));
+        query.setModifySql(
+            QStringLiteral("UPDATE MAL02_IO_RECORDS SET MAL02_IO = :MAL02_IO, MAL02_CR_DATE = :MAL02_CR_DATE, "
+                           "MAL02_CR_TIME = :MAL02_CR_TIME, MAL02_TARA = :MAL02_TARA "
+                           "WHERE MAL02_KEY = :OLD_MAL02_KEY"));
         grid = std::make_unique<DataGrid>(DataGrid::ViewKind::Table);
         grid->setDataSet(&query);
         grid->setAutoEdit(false);
@@ -73,8 +74,10 @@ protected:
     void exec(const char *sql) { db::Statement::executeImmediate(db->transaction(), QString::fromLatin1(sql)); }
     QVariant stored(int key, const char *field)
     {
-        db::Statement q(db->transaction(), QStringLiteral("SELECT %1 FROM MAL02_IO_RECORDS WHERE MAL02_KEY = %2")
-                                               .arg(QString::fromLatin1(field)).arg(key));
+        db::Statement q(db->transaction(),
+                        QStringLiteral("SELECT %1 FROM MAL02_IO_RECORDS WHERE MAL02_KEY = %2")
+                            .arg(QString::fromLatin1(field))
+                            .arg(key));
         q.execute();
         return q.fetch() ? q.value(0) : QVariant();
     }
@@ -118,8 +121,13 @@ protected:
 TEST_F(GridEditorsTest, ImageChoiceShowsTheValuesIconAndWritesTheChosenValue)
 {
     GridModel *model = grid->gridModel();
-    const struct { int row; const QIcon &icon; const char *text; QColor ink; } shown[] = {
-        {0, inIcon, "In", Qt::red}, {1, outIcon, "Out", Qt::green}};
+    const struct
+    {
+        int row;
+        const QIcon &icon;
+        const char *text;
+        QColor ink;
+    } shown[] = {{0, inIcon, "In", Qt::red}, {1, outIcon, "Out", Qt::green}};
     const QImage screen = view->viewport()->grab().toImage();
     for (const auto &s : shown) {
         SCOPED_TRACE(s.text);
@@ -157,7 +165,8 @@ TEST_F(GridEditorsTest, DateAndTimeEditorsTypeClearAndKeepNull)
         QTest::keyClick(e, Qt::Key_Delete);
     };
     const Act nothing = [](DateTimeEdit *) {};
-    const struct {
+    const struct
+    {
         const char *label;
         int row;
         const char *field;
@@ -217,13 +226,21 @@ TEST_F(GridEditorsTest, CalculatorComputesFromKeysAndPadAndWritesTheResult)
         return static_cast<QPushButton *>(nullptr);
     };
     using Act = std::function<void(CalcEdit *)>;
-    const struct { const char *label; Act act; QVariant expected; } cases[] = {
-        {"a typed sum and =", [](CalcEdit *e) {
+    const struct
+    {
+        const char *label;
+        Act act;
+        QVariant expected;
+    } cases[] = {
+        {"a typed sum and =",
+         [](CalcEdit *e) {
              QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClicks(e, QStringLiteral("1500+250="));
              EXPECT_EQ(e->text(), QStringLiteral("1750"));
-         }, 1750.0},
-        {"pad buttons clicked", [&padButton](CalcEdit *e) {
+         },
+         1750.0},
+        {"pad buttons clicked",
+         [&padButton](CalcEdit *e) {
              auto *open = e->findChild<QToolButton *>();
              ASSERT_NE(open, nullptr);
              QTest::mouseClick(open, Qt::LeftButton);
@@ -238,8 +255,10 @@ TEST_F(GridEditorsTest, CalculatorComputesFromKeysAndPadAndWritesTheResult)
              QCoreApplication::processEvents();
              EXPECT_EQ(e->calculator(), nullptr);
              EXPECT_EQ(e->text(), QStringLiteral("36"));
-         }, 36.0},
-        {"keys typed on the open pad", [](CalcEdit *e) {
+         },
+         36.0},
+        {"keys typed on the open pad",
+         [](CalcEdit *e) {
              QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(e, Qt::Key_Delete);
              QTest::keyClick(e, Qt::Key_F4);
@@ -250,11 +269,14 @@ TEST_F(GridEditorsTest, CalculatorComputesFromKeysAndPadAndWritesTheResult)
              QCoreApplication::processEvents();
              EXPECT_EQ(e->calculator(), nullptr);
              EXPECT_EQ(e->text(), QStringLiteral("4.5"));
-         }, 4.5},
-        {"an emptied number is null", [](CalcEdit *e) {
+         },
+         4.5},
+        {"an emptied number is null",
+         [](CalcEdit *e) {
              QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(e, Qt::Key_Delete);
-         }, QVariant()},
+         },
+         QVariant()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);

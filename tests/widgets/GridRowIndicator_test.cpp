@@ -32,7 +32,8 @@ protected:
         int count = 0;
         for (int y = area.top(); y <= area.bottom(); ++y) {
             for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor c = image.pixelColor(x * image.width() / indicator()->width(), y * image.height() / indicator()->height());
+                const QColor c = image.pixelColor(x * image.width() / indicator()->width(),
+                                                  y * image.height() / indicator()->height());
                 count += qAbs(c.lightness() - ink.lightness()) < 60 ? 1 : 0;
             }
         }
@@ -74,7 +75,12 @@ TEST_F(GridRowIndicatorTest, MarksTheCurrentRowWithTheDataSetsState)
     EXPECT_GT(markPixels(2), 0);
     EXPECT_EQ(markPixels(1), 0);
 
-    const struct { GridNavigator::Button press; Marker marker; db::DataSet::State state; } steps[] = {
+    const struct
+    {
+        GridNavigator::Button press;
+        Marker marker;
+        db::DataSet::State state;
+    } steps[] = {
         {GridNavigator::Button::Edit, Marker::Edit, db::DataSet::State::Edit},
         {GridNavigator::Button::Cancel, Marker::Browse, db::DataSet::State::Browse},
         {GridNavigator::Button::Insert, Marker::Insert, db::DataSet::State::Insert},

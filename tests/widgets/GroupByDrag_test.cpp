@@ -80,7 +80,12 @@ TEST_F(GroupByDragTest, DroppingAHeaderOnTheBoxGroupsAtTheDropPosition)
     EXPECT_TRUE(box()->isVisible());
     EXPECT_EQ(box()->prompt()->text(), QStringLiteral("Gruplamak istediğiniz kolonu buraya sürükleyin"));
     const QList<int> order = visualOrder();
-    const struct { const char *field; int before; QStringList grouping; } drops[] = {
+    const struct
+    {
+        const char *field;
+        int before;
+        QStringList grouping;
+    } drops[] = {
         {"CAR01_AKTIV", -1, {"CAR01_AKTIV"}},
         {"CAR01_KOD", -1, {"CAR01_AKTIV", "CAR01_KOD"}},
         {"CAR01_NAME", 0, {"CAR01_NAME", "CAR01_AKTIV", "CAR01_KOD"}},

@@ -48,7 +48,10 @@ TEST_F(LookupTest, EmptyResultKeepsOkDisabledAndEscCancels)
 
 TEST_F(LookupTest, EnterAndDoubleClickChooseTheRowUnderTheCursor)
 {
-    const struct { bool doubleClick; } ways[] = {{false}, {true}};
+    const struct
+    {
+        bool doubleClick;
+    } ways[] = {{false}, {true}};
     for (const auto &way : ways) {
         TAramaSecmeForm form(f.tr());
         form.setWindowTitle(QStringLiteral(" Company Choice"));
@@ -121,7 +124,7 @@ TEST_F(LookupTest, CurrentSqlMergesTheGridFilter)
     plain.AddGridColumn(QStringLiteral("CAR01_NAME"), 80, false);
     plain.AramaQuery().open();
     plain.AramadxDBGridDBTableView1()->setFilterRowText(plain.AramadxDBGridDBTableView1()->column("CAR01_NAME"),
-                                                         QStringLiteral("O'B"));
+                                                        QStringLiteral("O'B"));
     EXPECT_TRUE(plain.GetCurrentSQL().contains(QStringLiteral("(CAR01_NAME LIKE 'O''B%')")))
         << plain.GetCurrentSQL().toStdString();
 }
@@ -170,16 +173,20 @@ TEST_F(LookupTest, RequestReadsTheChosenRowOrNothing)
     whenModalShows([](QWidget *w) { qobject_cast<TAramaSecmeForm *>(w)->cxButton2()->click(); });
     EXPECT_FALSE(request.run(f.tr()).has_value());
 
-    LookupRequest addresses{QStringLiteral(" Adress Choice"),
-                            QStringLiteral("SELECT CAR02_KEY,CAR02_ADRES FROM CAR02_ADRESLER WHERE CAR01_KEY=:CAR01_KEY"),
-                            {{QStringLiteral("CAR01_KEY"), 1}}, {{"CAR02_ADRES"}}, 350};
+    LookupRequest addresses{
+        QStringLiteral(" Adress Choice"),
+        QStringLiteral("SELECT CAR02_KEY,CAR02_ADRES FROM CAR02_ADRESLER WHERE CAR01_KEY=:CAR01_KEY"),
+        {{QStringLiteral("CAR01_KEY"), 1}},
+        {{"CAR02_ADRES"}},
+        350};
     whenModalShows([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
     EXPECT_FALSE(addresses.run(f.tr()).has_value());
 }
 
 TEST_F(LookupTest, ARejectedStatementReachesTheCallerWithTheCursorRestored)
 {
-    LookupRequest broken{QStringLiteral(" Choice "), QStringLiteral("SELECT NOPE FROM NOWHERE"), {}, {{"NOPE", 100}}, 180};
+    LookupRequest broken{
+        QStringLiteral(" Choice "), QStringLiteral("SELECT NOPE FROM NOWHERE"), {}, {{"NOPE", 100}}, 180};
     EXPECT_THROW(broken.run(f.tr()), db::Error);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -21,8 +21,9 @@ const char *const kUsage =
 
 struct Options
 {
-    QCommandLineOption masterLogin{QStringLiteral("master-login"), QStringLiteral("Login name of the first master user."),
-                                   QStringLiteral("NAME"), QStringLiteral("MASTER")};
+    QCommandLineOption masterLogin{QStringLiteral("master-login"),
+                                   QStringLiteral("Login name of the first master user."), QStringLiteral("NAME"),
+                                   QStringLiteral("MASTER")};
     QCommandLineOption masterPassword{QStringLiteral("master-password"),
                                       QStringLiteral("Password of the first master user (empty: none)."),
                                       QStringLiteral("PASSWORD")};
@@ -31,8 +32,9 @@ struct Options
     QCommandLineOption password{QStringLiteral("password"),
                                 QStringLiteral("Database password (default: the configured administrator password)."),
                                 QStringLiteral("PASSWORD")};
-    QCommandLineOption language{QStringLiteral("language"), QStringLiteral("Language of the field captions: en, bg or tr."),
-                                QStringLiteral("LANG"), QStringLiteral("en")};
+    QCommandLineOption language{QStringLiteral("language"),
+                                QStringLiteral("Language of the field captions: en, bg or tr."), QStringLiteral("LANG"),
+                                QStringLiteral("en")};
     QCommandLineOption demo{QStringLiteral("demo"),
                             QStringLiteral("Add sample master data and one station listening on TCP port 4001.")};
     QCommandLineOption serverName{QStringLiteral("server-name"),
@@ -40,8 +42,9 @@ struct Options
                                   QStringLiteral("NAME")};
     QCommandLineOption serverPath{QStringLiteral("server-path"), QStringLiteral("Path of the database file."),
                                   QStringLiteral("PATH")};
-    QCommandLineOption useEvent{QStringLiteral("use-event"), QStringLiteral("E to listen for broadcast events, H not to."),
-                                QStringLiteral("E|H"), QStringLiteral("H")};
+    QCommandLineOption useEvent{QStringLiteral("use-event"),
+                                QStringLiteral("E to listen for broadcast events, H not to."), QStringLiteral("E|H"),
+                                QStringLiteral("H")};
     QCommandLineOption configNo{QStringLiteral("config-no"), QStringLiteral("Key of this station's configuration row."),
                                 QStringLiteral("N")};
 };
@@ -87,9 +90,9 @@ int params(const QCommandLineParser &parser, const Options &o, const QString &fi
         }
     }
     core::params::ParamsFile::save(file, record);
-    out << "Wrote " << file << " for " << (record.serverName.isEmpty() ? QStringLiteral("the embedded engine")
-                                                                        : record.serverName)
-        << ": " << record.serverPath << '\n';
+    out << "Wrote " << file << " for "
+        << (record.serverName.isEmpty() ? QStringLiteral("the embedded engine") : record.serverName) << ": "
+        << record.serverPath << '\n';
     return 0;
 }
 
@@ -103,13 +106,15 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Creates a Velmor database, or writes a connection parameter file."));
+    parser.setApplicationDescription(
+        QStringLiteral("Creates a Velmor database, or writes a connection parameter file."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("create or params"));
-    parser.addPositionalArgument(QStringLiteral("target"), QStringLiteral("The database (create) or the file (params)."));
+    parser.addPositionalArgument(QStringLiteral("target"),
+                                 QStringLiteral("The database (create) or the file (params)."));
     const Options o;
-    parser.addOptions({o.masterLogin, o.masterPassword, o.user, o.password, o.language, o.demo, o.serverName, o.serverPath,
-                       o.useEvent, o.configNo});
+    parser.addOptions({o.masterLogin, o.masterPassword, o.user, o.password, o.language, o.demo, o.serverName,
+                       o.serverPath, o.useEvent, o.configNo});
     parser.process(app);
 
     const QStringList args = parser.positionalArguments();

@@ -33,23 +33,27 @@ QStringList ReportCommand::run(const Options &options)
     if (!report::ExportFormat::names().contains(options.format.toLower()))
         throw report::ReportError(QStringLiteral("Unknown format \"%1\"; known are %2.")
                                       .arg(options.format, report::ExportFormat::names().join(QStringLiteral(", "))));
-    db::Database database(options.database,
-                          {QStringLiteral("user_name=") + options.user,
-                           QStringLiteral("password=") + (options.password.isEmpty() ? core::params::serverPassword() : options.password),
-                           QStringLiteral("lc_ctype=UNICODE_FSS")});
+    db::Database database(
+        options.database,
+        {QStringLiteral("user_name=") + options.user,
+         QStringLiteral("password=") + (options.password.isEmpty() ? core::params::serverPassword() : options.password),
+         QStringLiteral("lc_ctype=UNICODE_FSS")});
     database.open();
-    db::Transaction transaction(database, {QStringLiteral("read"), QStringLiteral("read_committed"),
-                                           QStringLiteral("rec_version"), QStringLiteral("nowait")});
+    db::Transaction transaction(database,
+                                {QStringLiteral("read"), QStringLiteral("read_committed"),
+                                 QStringLiteral("rec_version"), QStringLiteral("nowait")});
 
     report::ReportTemplate tmpl;
     qint64 group = 0;
     if (!options.reportKey.isEmpty()) {
         db::DataSet reportQuery(transaction);
-        reportQuery.setSelectSql(QStringLiteral("SELECT SQL04_KEY, SQL01_REPORT_BIN, SQL01_REPORT_NAME FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
+        reportQuery.setSelectSql(QStringLiteral(
+            "SELECT SQL04_KEY, SQL01_REPORT_BIN, SQL01_REPORT_NAME FROM SQL01_FRREPORTS WHERE SQL01_KEY=:SQL01_KEY"));
         reportQuery.setParameter(QStringLiteral("SQL01_KEY"), keyOf(options.reportKey, "--report"));
         reportQuery.open();
         if (reportQuery.isEmpty())
-            throw report::ReportError(QStringLiteral("Report Not Found: no template with SQL01_KEY %1.").arg(options.reportKey));
+            throw report::ReportError(
+                QStringLiteral("Report Not Found: no template with SQL01_KEY %1.").arg(options.reportKey));
         const QByteArray stored = reportQuery.value(QStringLiteral("SQL01_REPORT_BIN")).toByteArray();
         if (!stored.isEmpty())
             tmpl = report::TemplateStorage::load(stored);

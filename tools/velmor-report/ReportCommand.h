@@ -5,9 +5,11 @@
 
 // One run of velmor-report: reads a stored template (or a .fr4 file) and its group's
 // statement, narrows the statement like direct print, and writes one export.
-class ReportCommand {
+class ReportCommand
+{
 public:
-    struct Options {
+    struct Options
+    {
         QString database;
         QString user = QStringLiteral("SYSDBA");
         QString password; // empty: the configured administrator password

@@ -27,26 +27,37 @@ int fail(const QString &message)
 int main(int argc, char **argv)
 {
     // Painting needs a GUI application, not a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velmor-report"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs a report template over its group's statement and writes an export."));
+    parser.setApplicationDescription(
+        QStringLiteral("Runs a report template over its group's statement and writes an export."));
     parser.addHelpOption();
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database: path, or server:path."), QStringLiteral("NAME"));
-    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Database user (default SYSDBA)."), QStringLiteral("U"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("Database: path, or server:path."),
+                                      QStringLiteral("NAME"));
+    const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Database user (default SYSDBA)."),
+                                  QStringLiteral("U"));
     const QCommandLineOption password(QStringLiteral("password"),
                                       QStringLiteral("Password; without it the configured administrator password "
                                                      "(VELMOR_FB_PASSWORD or the program's setting) is used."),
                                       QStringLiteral("P"));
-    const QCommandLineOption reportKey(QStringLiteral("report"), QStringLiteral("Stored template (SQL01_KEY)."), QStringLiteral("SQL01_KEY"));
-    const QCommandLineOption templateFile(QStringLiteral("template"), QStringLiteral("Template file (.fr4)."), QStringLiteral("FILE"));
-    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Report group of a template file (SQL04_KEY)."), QStringLiteral("SQL04_KEY"));
-    const QCommandLineOption filter(QStringLiteral("filter"), QStringLiteral("Condition that replaces the statement's WHERE."), QStringLiteral("CONDITION"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("pdf, html, csv, png, jpeg, txt, xlsx, odt or dbf."), QStringLiteral("FORMAT"));
+    const QCommandLineOption reportKey(QStringLiteral("report"), QStringLiteral("Stored template (SQL01_KEY)."),
+                                       QStringLiteral("SQL01_KEY"));
+    const QCommandLineOption templateFile(QStringLiteral("template"), QStringLiteral("Template file (.fr4)."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption group(QStringLiteral("group"),
+                                   QStringLiteral("Report group of a template file (SQL04_KEY)."),
+                                   QStringLiteral("SQL04_KEY"));
+    const QCommandLineOption filter(QStringLiteral("filter"),
+                                    QStringLiteral("Condition that replaces the statement's WHERE."),
+                                    QStringLiteral("CONDITION"));
+    const QCommandLineOption format(QStringLiteral("format"),
+                                    QStringLiteral("pdf, html, csv, png, jpeg, txt, xlsx, odt or dbf."),
+                                    QStringLiteral("FORMAT"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("File to write."), QStringLiteral("PATH"));
     const QCommandLineOption seed(QStringLiteral("print-seed-templates"),
                                   QStringLiteral("Print the INSERT statements of the delivered templates and stop."));

@@ -10,7 +10,7 @@ namespace probe {
 namespace {
 // Small reads, as a serial line delivers them, so the framing bound acts as on the line.
 constexpr qint64 kCaptureRead = 512;
-}
+} // namespace
 
 Probe::Probe(const core::StationLinkSettings &settings, qint64 count, QObject *parent)
     : QObject(parent)

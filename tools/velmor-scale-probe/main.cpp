@@ -21,23 +21,39 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmor-scale-probe"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows what a station with these link settings makes of an indicator's output: one line per\n"
-        "packet (serial, capture) or block (TCP), the text with control characters as <CR>, <STX>,\n"
-        "<0x1B> ..., a tab, and the weight display's text after it."));
+    parser.setApplicationDescription(
+        QStringLiteral("Shows what a station with these link settings makes of an indicator's output: one line per\n"
+                       "packet (serial, capture) or block (TCP), the text with control characters as <CR>, <STX>,\n"
+                       "<0x1B> ..., a tab, and the weight display's text after it."));
     parser.addHelpOption();
-    const QCommandLineOption begin(QStringLiteral("begin"), QStringLiteral("Packet start marker (GEN02_BEGIN_PACKET)."), QStringLiteral("SPEC"));
-    const QCommandLineOption end(QStringLiteral("end"), QStringLiteral("Packet end marker (GEN02_END_PACKET), default #13+#10."), QStringLiteral("SPEC"), QStringLiteral("#13+#10"));
-    const QCommandLineOption copyFrom(QStringLiteral("copy-from"), QStringLiteral("Position of the weight, from 1 (GEN02_COPY_FROM)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption copyLength(QStringLiteral("copy-length"), QStringLiteral("Length of the weight (GEN02_COPY_LENGTH)."), QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption query(QStringLiteral("query"), QStringLiteral("Query text sent over the serial line (GEN02_SEND_QUERY)."), QStringLiteral("SPEC"));
-    const QCommandLineOption period(QStringLiteral("period"), QStringLiteral("Query period in ms (GEN02_QUERY_TIME)."), QStringLiteral("MS"), QStringLiteral("0"));
-    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Read this serial port (a COM name or a device path)."), QStringLiteral("DEVICE"));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (GEN02_BAUT_RATE), default 9600."), QStringLiteral("RATE"), QStringLiteral("9600"));
-    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen on this TCP port as the station does."), QStringLiteral("PORT"));
-    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("End after this many lines."), QStringLiteral("N"));
+    const QCommandLineOption begin(QStringLiteral("begin"), QStringLiteral("Packet start marker (GEN02_BEGIN_PACKET)."),
+                                   QStringLiteral("SPEC"));
+    const QCommandLineOption end(QStringLiteral("end"),
+                                 QStringLiteral("Packet end marker (GEN02_END_PACKET), default #13+#10."),
+                                 QStringLiteral("SPEC"), QStringLiteral("#13+#10"));
+    const QCommandLineOption copyFrom(QStringLiteral("copy-from"),
+                                      QStringLiteral("Position of the weight, from 1 (GEN02_COPY_FROM)."),
+                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption copyLength(QStringLiteral("copy-length"),
+                                        QStringLiteral("Length of the weight (GEN02_COPY_LENGTH)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption query(QStringLiteral("query"),
+                                   QStringLiteral("Query text sent over the serial line (GEN02_SEND_QUERY)."),
+                                   QStringLiteral("SPEC"));
+    const QCommandLineOption period(QStringLiteral("period"), QStringLiteral("Query period in ms (GEN02_QUERY_TIME)."),
+                                    QStringLiteral("MS"), QStringLiteral("0"));
+    const QCommandLineOption serial(QStringLiteral("serial"),
+                                    QStringLiteral("Read this serial port (a COM name or a device path)."),
+                                    QStringLiteral("DEVICE"));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (GEN02_BAUT_RATE), default 9600."),
+                                  QStringLiteral("RATE"), QStringLiteral("9600"));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("Listen on this TCP port as the station does."),
+                                 QStringLiteral("PORT"));
+    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("End after this many lines."),
+                                   QStringLiteral("N"));
     parser.addOptions({begin, end, copyFrom, copyLength, query, period, serial, baud, tcp, count});
-    parser.addPositionalArgument(QStringLiteral("capture"), QStringLiteral("A recorded byte stream, or - for standard input."));
+    parser.addPositionalArgument(QStringLiteral("capture"),
+                                 QStringLiteral("A recorded byte stream, or - for standard input."));
     parser.process(app);
 
     const QStringList captures = parser.positionalArguments();
@@ -71,8 +87,8 @@ int main(int argc, char **argv)
     if (!captures.isEmpty()) {
         QFile input;
         const bool opened = captures.first() == QLatin1String("-")
-                                ? input.open(stdin, QIODevice::ReadOnly)
-                                : (input.setFileName(captures.first()), input.open(QIODevice::ReadOnly));
+            ? input.open(stdin, QIODevice::ReadOnly)
+            : (input.setFileName(captures.first()), input.open(QIODevice::ReadOnly));
         if (!opened)
             return fail(captures.first() + u' ' + input.errorString());
         return probe.runCapture(input);

@@ -7,7 +7,7 @@ namespace sim {
 namespace {
 constexpr qint64 kStreamMax = 999999;
 constexpr qint64 kFixedMax = 9999999;
-}
+} // namespace
 
 bool IndicatorFormat::parse(const QString &name, Style &style)
 {

@@ -8,7 +8,7 @@ namespace {
 constexpr int kReconnectMs = 1000;
 // A query answer waits at most this long for the rest of a query split over reads.
 constexpr qsizetype kQueryBufferLimit = 1024;
-}
+} // namespace
 
 Simulator::Simulator(const IndicatorFormat &format, const TruckProfile &profile, const Options &options,
                      QObject *parent)

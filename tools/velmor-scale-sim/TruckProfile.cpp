@@ -12,7 +12,7 @@ constexpr double kOvershoot = 0.03;
 constexpr double kSwingHz = 1.5;
 constexpr double kDampingSeconds = 0.8;
 constexpr double kPi = 3.14159265358979323846;
-}
+} // namespace
 
 TruckProfile::TruckProfile(double loadedKg, double divisionKg, double noiseKg, bool truck, quint32 seed)
     : m_loaded(loadedKg)
@@ -20,8 +20,7 @@ TruckProfile::TruckProfile(double loadedKg, double divisionKg, double noiseKg, b
     , m_noise(noiseKg)
     , m_truck(truck)
     , m_random(seed)
-{
-}
+{}
 
 double TruckProfile::rawAt(double seconds, bool &stable) const
 {

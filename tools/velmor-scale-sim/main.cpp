@@ -25,26 +25,43 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmor-scale-sim"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Weighing indicator simulator.\n"
-        "Styles: stream  STX +024360kg ETX          (station: begin #2, end #3, copy from 1, length 7)\n"
-        "        fixed   ST,GS,+0024360 kg CR LF    (station: end #13+#10, copy from 7, length 8)\n"
-        "        query   the fixed line, sent only when the query text arrives (serial only)\n"
-        "Over TCP each message is one write, so use copy from 7, length 8 with the fixed style."));
+    parser.setApplicationDescription(
+        QStringLiteral("Weighing indicator simulator.\n"
+                       "Styles: stream  STX +024360kg ETX          (station: begin #2, end #3, copy from 1, length 7)\n"
+                       "        fixed   ST,GS,+0024360 kg CR LF    (station: end #13+#10, copy from 7, length 8)\n"
+                       "        query   the fixed line, sent only when the query text arrives (serial only)\n"
+                       "Over TCP each message is one write, so use copy from 7, length 8 with the fixed style."));
     parser.addHelpOption();
-    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial device to write to."), QStringLiteral("DEVICE"));
-    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (default 9600)."), QStringLiteral("RATE"), QStringLiteral("9600"));
-    const QCommandLineOption tcp(QStringLiteral("tcp-connect"), QStringLiteral("Station to connect to; retried until it listens."), QStringLiteral("HOST:PORT"));
-    const QCommandLineOption style(QStringLiteral("style"), QStringLiteral("stream, fixed or query (default fixed)."), QStringLiteral("STYLE"), QStringLiteral("fixed"));
-    const QCommandLineOption profile(QStringLiteral("profile"), QStringLiteral("truck or constant (default truck)."), QStringLiteral("PROFILE"), QStringLiteral("truck"));
-    const QCommandLineOption weight(QStringLiteral("weight"), QStringLiteral("Loaded or constant weight in kg (default 24360)."), QStringLiteral("KG"), QStringLiteral("24360"));
-    const QCommandLineOption division(QStringLiteral("division"), QStringLiteral("Scale division in kg (default 20)."), QStringLiteral("KG"), QStringLiteral("20"));
-    const QCommandLineOption noise(QStringLiteral("noise"), QStringLiteral("Random noise up to this many kg (default 0)."), QStringLiteral("KG"), QStringLiteral("0"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the noise (default 1)."), QStringLiteral("N"), QStringLiteral("1"));
-    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Messages per second (default 5)."), QStringLiteral("HZ"), QStringLiteral("5"));
+    const QCommandLineOption serial(QStringLiteral("serial"), QStringLiteral("Serial device to write to."),
+                                    QStringLiteral("DEVICE"));
+    const QCommandLineOption baud(QStringLiteral("baud"), QStringLiteral("Line speed (default 9600)."),
+                                  QStringLiteral("RATE"), QStringLiteral("9600"));
+    const QCommandLineOption tcp(QStringLiteral("tcp-connect"),
+                                 QStringLiteral("Station to connect to; retried until it listens."),
+                                 QStringLiteral("HOST:PORT"));
+    const QCommandLineOption style(QStringLiteral("style"), QStringLiteral("stream, fixed or query (default fixed)."),
+                                   QStringLiteral("STYLE"), QStringLiteral("fixed"));
+    const QCommandLineOption profile(QStringLiteral("profile"), QStringLiteral("truck or constant (default truck)."),
+                                     QStringLiteral("PROFILE"), QStringLiteral("truck"));
+    const QCommandLineOption weight(QStringLiteral("weight"),
+                                    QStringLiteral("Loaded or constant weight in kg (default 24360)."),
+                                    QStringLiteral("KG"), QStringLiteral("24360"));
+    const QCommandLineOption division(QStringLiteral("division"), QStringLiteral("Scale division in kg (default 20)."),
+                                      QStringLiteral("KG"), QStringLiteral("20"));
+    const QCommandLineOption noise(QStringLiteral("noise"),
+                                   QStringLiteral("Random noise up to this many kg (default 0)."), QStringLiteral("KG"),
+                                   QStringLiteral("0"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the noise (default 1)."),
+                                  QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Messages per second (default 5)."),
+                                  QStringLiteral("HZ"), QStringLiteral("5"));
     const QCommandLineOption loop(QStringLiteral("loop"), QStringLiteral("Repeat the truck profile for ever."));
-    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Stop after this many messages."), QStringLiteral("N"));
-    const QCommandLineOption query(QStringLiteral("query"), QStringLiteral("Query text of the query style, in the station's marker notation (default #5)."), QStringLiteral("SPEC"), QStringLiteral("#5"));
+    const QCommandLineOption count(QStringLiteral("count"), QStringLiteral("Stop after this many messages."),
+                                   QStringLiteral("N"));
+    const QCommandLineOption query(
+        QStringLiteral("query"),
+        QStringLiteral("Query text of the query style, in the station's marker notation (default #5)."),
+        QStringLiteral("SPEC"), QStringLiteral("#5"));
     parser.addOptions({serial, baud, tcp, style, profile, weight, division, noise, seed, rate, loop, count, query});
     parser.process(app);
 

@@ -20,13 +20,12 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-const char kUsage[] =
-    "usage: velmor-sql tokens [FILE]\n"
-    "       velmor-sql clauses [FILE]\n"
-    "       velmor-sql tables [FILE]\n"
-    "       velmor-sql where COND [--merge] [FILE]\n"
-    "       velmor-sql orderby LIST [--append] [FILE]\n"
-    "       velmor-sql groupby FIELDS GROUPLIST [FILE]\n";
+const char kUsage[] = "usage: velmor-sql tokens [FILE]\n"
+                      "       velmor-sql clauses [FILE]\n"
+                      "       velmor-sql tables [FILE]\n"
+                      "       velmor-sql where COND [--merge] [FILE]\n"
+                      "       velmor-sql orderby LIST [--append] [FILE]\n"
+                      "       velmor-sql groupby FIELDS GROUPLIST [FILE]\n";
 
 void write(FILE *to, const QString &text)
 {
@@ -71,8 +70,8 @@ int printTokens(const QString &sql)
     tokenizer.setText(sql);
     QString out;
     for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
-        out += tokenKindName(tokenizer.Token()) + QLatin1Char('\t')
-               + visible(tokenizer.currentToken().TokenAsString()) + QLatin1Char('\n');
+        out += tokenKindName(tokenizer.Token()) + QLatin1Char('\t') +
+            visible(tokenizer.currentToken().TokenAsString()) + QLatin1Char('\n');
     }
     write(stdout, out);
     return 0;
@@ -82,8 +81,8 @@ int printClauses(const QString &sql)
 {
     TgaAdvancedSQLParser parser;
     parser.parse(sql);
-    QString out = QLatin1String("type\t") + statementTypeName(parser.CurrentStatement()->StatementType())
-                  + QLatin1Char('\n');
+    QString out =
+        QLatin1String("type\t") + statementTypeName(parser.CurrentStatement()->StatementType()) + QLatin1Char('\n');
     if (auto *s = dynamic_cast<TgaSelectSQLStatement *>(parser.CurrentStatement())) {
         const auto line = [&out](const char *name, const QString &text) {
             out += QLatin1String(name) + QLatin1Char('\t') + visible(text) + QLatin1Char('\n');
@@ -141,7 +140,8 @@ int main(int argc, char **argv)
         operands = 1;
     else if (command == QLatin1String("groupby"))
         operands = 2;
-    else if (command != QLatin1String("tokens") && command != QLatin1String("clauses") && command != QLatin1String("tables"))
+    else if (command != QLatin1String("tokens") && command != QLatin1String("clauses") &&
+             command != QLatin1String("tables"))
         return usage();
     if (args.size() < operands || args.size() > operands + 1)
         return usage();

@@ -52,8 +52,8 @@ QString conditionText(const FilterNode &node, const QString &name, const QDate &
     case FilterOperator::NotContains: return name + " NOT LIKE " + likeLiteral("%", at(0), "%");
     default: {
         const auto range = FilterCriteria::dateRange(node.op, today);
-        return name + " >= " + FilterCriteria::sqlLiteral(range.first) + " AND " + name + " < "
-            + FilterCriteria::sqlLiteral(range.second);
+        return name + " >= " + FilterCriteria::sqlLiteral(range.first) + " AND " + name + " < " +
+            FilterCriteria::sqlLiteral(range.second);
     }
     }
 }
@@ -61,8 +61,8 @@ QString conditionText(const FilterNode &node, const QString &name, const QDate &
 QString render(const FilterNode &node, bool labels, const QDate &today, bool top)
 {
     if (!node.isGroup) {
-        const QString name = labels ? (node.label.isEmpty() ? node.field : node.label)
-                                    : FilterCriteria::sqlIdentifier(node.field);
+        const QString name =
+            labels ? (node.label.isEmpty() ? node.field : node.label) : FilterCriteria::sqlIdentifier(node.field);
         QString text = conditionText(node, name, today);
         return isDateOperator(node.op) ? "(" + text + ")" : text;
     }
@@ -98,8 +98,8 @@ bool read(QDataStream &in, FilterNode &node, int depth)
     qint32 link = 0;
     quint32 count = 0;
     in >> node.isGroup >> node.field >> node.label >> op >> node.values >> link >> count;
-    if (in.status() != QDataStream::Ok || op < 0 || op >= kFilterOperatorCount || link < 0
-        || link > int(FilterLink::NotOr) || depth > kMaxDepth || (!node.isGroup && count > 0))
+    if (in.status() != QDataStream::Ok || op < 0 || op >= kFilterOperatorCount || link < 0 ||
+        link > int(FilterLink::NotOr) || depth > kMaxDepth || (!node.isGroup && count > 0))
         return false;
     node.op = FilterOperator(op);
     node.link = FilterLink(link);
@@ -178,24 +178,18 @@ QString FilterCriteria::sqlLiteral(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return QStringLiteral("NULL");
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return value.toString();
+    case QMetaType::UShort: return value.toString();
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return "'" + value.toDate().toString(QStringLiteral("MM.dd.yyyy")) + "'";
-    case QMetaType::QDateTime:
-        return "'" + value.toDateTime().toString(QStringLiteral("MM.dd.yyyy hh:mm:ss")) + "'";
-    case QMetaType::QTime:
-        return "'" + value.toTime().toString(QStringLiteral("hh:mm:ss")) + "'";
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::QDate: return "'" + value.toDate().toString(QStringLiteral("MM.dd.yyyy")) + "'";
+    case QMetaType::QDateTime: return "'" + value.toDateTime().toString(QStringLiteral("MM.dd.yyyy hh:mm:ss")) + "'";
+    case QMetaType::QTime: return "'" + value.toTime().toString(QStringLiteral("hh:mm:ss")) + "'";
     default: {
         QString text = value.toString();
         text.replace(QLatin1Char('\''), QStringLiteral("''"));

@@ -9,11 +9,15 @@ namespace {
 bool isNumber(int typeId)
 {
     switch (typeId) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Double: case QMetaType::Float:
-        return true;
-    default:
-        return false;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
     }
 }
 
@@ -62,10 +66,14 @@ int FilterMatcher::compile(const FilterNode &source, const FieldIndex &fieldInde
         };
         const QVariant first = source.values.value(0);
         switch (source.op) {
-        case FilterOperator::Like: case FilterOperator::NotLike: addPattern({}, first, {}); break;
-        case FilterOperator::BeginsWith: case FilterOperator::NotBeginsWith: addPattern({}, first, "%"); break;
-        case FilterOperator::EndsWith: case FilterOperator::NotEndsWith: addPattern("%", first, {}); break;
-        case FilterOperator::Contains: case FilterOperator::NotContains: addPattern("%", first, "%"); break;
+        case FilterOperator::Like:
+        case FilterOperator::NotLike: addPattern({}, first, {}); break;
+        case FilterOperator::BeginsWith:
+        case FilterOperator::NotBeginsWith: addPattern({}, first, "%"); break;
+        case FilterOperator::EndsWith:
+        case FilterOperator::NotEndsWith: addPattern("%", first, {}); break;
+        case FilterOperator::Contains:
+        case FilterOperator::NotContains: addPattern("%", first, "%"); break;
         default:
             if (isDateOperator(source.op)) {
                 const auto range = FilterCriteria::dateRange(source.op, today);
@@ -87,8 +95,14 @@ bool FilterMatcher::matchNode(int index, const std::function<QVariant(int)> &val
     bool result = !orJoin;
     for (int child : node.children) {
         const bool hit = matchNode(child, valueAt);
-        if (orJoin && hit) { result = true; break; }
-        if (!orJoin && !hit) { result = false; break; }
+        if (orJoin && hit) {
+            result = true;
+            break;
+        }
+        if (!orJoin && !hit) {
+            result = false;
+            break;
+        }
     }
     if (node.children.empty())
         result = true;
@@ -115,24 +129,29 @@ bool FilterMatcher::matchCondition(const Node &node, const QVariant &value) cons
     case FilterOperator::GreaterEqual: return compare(value, first) >= 0;
     case FilterOperator::Between:
     case FilterOperator::NotBetween: {
-        const bool inside = node.operands.size() >= 2 && compare(value, node.operands[0]) >= 0
-            && compare(value, node.operands[1]) <= 0;
+        const bool inside =
+            node.operands.size() >= 2 && compare(value, node.operands[0]) >= 0 && compare(value, node.operands[1]) <= 0;
         return (node.op == FilterOperator::Between) == inside;
     }
     case FilterOperator::In:
     case FilterOperator::NotIn: {
         bool found = false;
         for (const QVariant &operand : node.operands) {
-            if (compare(value, operand) == 0) { found = true; break; }
+            if (compare(value, operand) == 0) {
+                found = true;
+                break;
+            }
         }
         return (node.op == FilterOperator::In) == found;
     }
-    case FilterOperator::Like: case FilterOperator::BeginsWith: case FilterOperator::EndsWith:
-    case FilterOperator::Contains:
-        return node.patterns.front().matches(value.toString());
-    case FilterOperator::NotLike: case FilterOperator::NotBeginsWith: case FilterOperator::NotEndsWith:
-    case FilterOperator::NotContains:
-        return !node.patterns.front().matches(value.toString());
+    case FilterOperator::Like:
+    case FilterOperator::BeginsWith:
+    case FilterOperator::EndsWith:
+    case FilterOperator::Contains: return node.patterns.front().matches(value.toString());
+    case FilterOperator::NotLike:
+    case FilterOperator::NotBeginsWith:
+    case FilterOperator::NotEndsWith:
+    case FilterOperator::NotContains: return !node.patterns.front().matches(value.toString());
     default: {
         const QDate date = toDate(value);
         return date.isValid() && date >= node.from && date < node.to;
@@ -162,7 +181,10 @@ FilterMatcher::Pattern FilterMatcher::likePattern(const QString &pattern)
         inner.chop(1);
     if (!inner.contains('%') && !inner.contains('_')) {
         result.text = inner;
-        result.kind = lead && trail ? Pattern::Infix : lead ? Pattern::Suffix : trail ? Pattern::Prefix : Pattern::Exact;
+        result.kind = lead && trail ? Pattern::Infix
+            : lead                  ? Pattern::Suffix
+            : trail                 ? Pattern::Prefix
+                                    : Pattern::Exact;
         return result;
     }
     QString regex = QStringLiteral("^");
@@ -176,8 +198,8 @@ FilterMatcher::Pattern FilterMatcher::likePattern(const QString &pattern)
     }
     regex += '$';
     result.kind = Pattern::Regex;
-    result.regex = QRegularExpression(regex, QRegularExpression::CaseInsensitiveOption
-                                                 | QRegularExpression::DotMatchesEverythingOption);
+    result.regex = QRegularExpression(
+        regex, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return result;
 }
 
@@ -202,8 +224,8 @@ int FilterMatcher::compare(const QVariant &value, const QVariant &operand)
             return left < right ? -1 : left > right ? 1 : 0;
         }
     } else if (type == QMetaType::QTime) {
-        const QTime right = operand.typeId() == QMetaType::QTime ? operand.toTime()
-                                                                  : QTime::fromString(operand.toString());
+        const QTime right =
+            operand.typeId() == QMetaType::QTime ? operand.toTime() : QTime::fromString(operand.toString());
         if (right.isValid()) {
             const QTime left = value.toTime();
             return left < right ? -1 : left > right ? 1 : 0;

@@ -25,7 +25,7 @@ public:
     bool isEmpty() const { return m_nodes.empty(); }
 
     // valueAt(field index) gives the row's value of that field.
-    template <typename ValueAt>
+    template<typename ValueAt>
     bool matches(const ValueAt &valueAt) const
     {
         return m_nodes.empty() || matchNode(0, [&valueAt](int field) { return valueAt(field); });

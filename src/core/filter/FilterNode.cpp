@@ -35,8 +35,8 @@ bool FilterNode::isEmpty() const
 
 bool FilterNode::operator==(const FilterNode &other) const
 {
-    return isGroup == other.isGroup && field == other.field && label == other.label && op == other.op
-        && values == other.values && link == other.link && children == other.children;
+    return isGroup == other.isGroup && field == other.field && label == other.label && op == other.op &&
+        values == other.values && link == other.link && children == other.children;
 }
 
 } // namespace core::filter

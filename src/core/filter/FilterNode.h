@@ -14,8 +14,8 @@ struct FilterNode
 {
     bool isGroup = false;
 
-    QString field;  // the field name, as written into SQL
-    QString label;  // the shown caption of the field, for the readable form
+    QString field; // the field name, as written into SQL
+    QString label; // the shown caption of the field, for the readable form
     FilterOperator op = FilterOperator::Equal;
     QVariantList values;
 

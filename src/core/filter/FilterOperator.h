@@ -5,11 +5,38 @@
 namespace core::filter {
 
 enum class FilterOperator {
-    Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual,
-    Like, NotLike, Between, NotBetween, In, NotIn, Blank, NotBlank,
-    BeginsWith, NotBeginsWith, EndsWith, NotEndsWith, Contains, NotContains,
-    Yesterday, Today, Tomorrow, LastWeek, LastMonth, LastYear,
-    ThisWeek, ThisMonth, ThisYear, NextWeek, NextMonth, NextYear
+    Equal,
+    NotEqual,
+    Less,
+    LessEqual,
+    Greater,
+    GreaterEqual,
+    Like,
+    NotLike,
+    Between,
+    NotBetween,
+    In,
+    NotIn,
+    Blank,
+    NotBlank,
+    BeginsWith,
+    NotBeginsWith,
+    EndsWith,
+    NotEndsWith,
+    Contains,
+    NotContains,
+    Yesterday,
+    Today,
+    Tomorrow,
+    LastWeek,
+    LastMonth,
+    LastYear,
+    ThisWeek,
+    ThisMonth,
+    ThisYear,
+    NextWeek,
+    NextMonth,
+    NextYear
 };
 
 inline constexpr int kFilterOperatorCount = int(FilterOperator::NextYear) + 1;

@@ -7,7 +7,8 @@
 namespace core::params {
 
 // The connection parameter record kept in XParams.dat. An empty text is a null value.
-struct ConnectionParams {
+struct ConnectionParams
+{
     static constexpr int kServerNameWidth = 100;
     static constexpr int kServerPathWidth = 200;
     static constexpr int kUserNameWidth = 20;

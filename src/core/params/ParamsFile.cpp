@@ -17,7 +17,8 @@ constexpr qint16 kIntegerType = 3;
 constexpr int kIntegerSize = 4;
 constexpr int kMaxNameLength = 255;
 
-struct TextField {
+struct TextField
+{
     const char *name;
     int width;
     QString ConnectionParams::*member;
@@ -33,7 +34,8 @@ const std::array<TextField, 5> kTextFields = {{
 }};
 constexpr const char *kConfigNoName = "ConfigNo";
 
-struct Descriptor {
+struct Descriptor
+{
     qint32 size = 0;
     qint16 type = 0;
     QString name;
@@ -59,7 +61,7 @@ QByteArray readBytes(QDataStream &in, qint64 count)
     return bytes;
 }
 
-template <typename T>
+template<typename T>
 T readNumber(QDataStream &in)
 {
     T value{};
@@ -85,7 +87,8 @@ Descriptor readDescriptor(QDataStream &in)
 
 // One stored value: for text the bytes (null when the flag is 0); for other types the
 // fixed-size binary value, present even when the flag is 0.
-struct Value {
+struct Value
+{
     bool present = false;
     QByteArray bytes;
 };
@@ -114,8 +117,8 @@ void assign(ConnectionParams &params, const Descriptor &d, const Value &v)
             return;
         }
     }
-    if (d.name.compare(QLatin1String(kConfigNoName), Qt::CaseInsensitive) == 0 && d.type == kIntegerType
-        && v.bytes.size() == kIntegerSize) {
+    if (d.name.compare(QLatin1String(kConfigNoName), Qt::CaseInsensitive) == 0 && d.type == kIntegerType &&
+        v.bytes.size() == kIntegerSize) {
         QDataStream value(v.bytes);
         value.setByteOrder(QDataStream::LittleEndian);
         qint32 number = 0;

@@ -11,7 +11,8 @@ namespace core::params {
 
 // Reads and writes the binary parameter file XParams.dat. Text is stored as Latin-1;
 // characters outside it are written as '?'. Errors throw std::runtime_error.
-class ParamsFile {
+class ParamsFile
+{
 public:
     static constexpr const char *kFileName = "XParams.dat";
 

@@ -5,10 +5,10 @@
 namespace core {
 
 namespace {
-constexpr std::array kKnownRates{110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200,
-                                  38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array kKnownRates{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 constexpr int kDefaultRate = 9600;
-}
+} // namespace
 
 int baudRateFromText(const QString &text)
 {

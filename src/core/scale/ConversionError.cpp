@@ -2,10 +2,8 @@
 
 namespace core {
 
-ConversionError::ConversionError(const QString &text)
-    : std::runtime_error(text.toStdString())
-{
-}
+ConversionError::ConversionError(const QString &text) : std::runtime_error(text.toStdString())
+{}
 
 QString ConversionError::text() const
 {

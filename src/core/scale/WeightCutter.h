@@ -19,25 +19,33 @@ namespace detail::number {
 // separator, optional exponent.
 enum CharClass : quint8 { kBlank, kSign, kDigit, kSeparator, kExponent, kOther, kClassCount };
 enum State : quint8 {
-    kStart, kSigned, kWhole, kFraction, kPointFirst, kExponentMark, kExponentSign,
-    kExponentDigits, kTrailing, kError, kStateCount
+    kStart,
+    kSigned,
+    kWhole,
+    kFraction,
+    kPointFirst,
+    kExponentMark,
+    kExponentSign,
+    kExponentDigits,
+    kTrailing,
+    kError,
+    kStateCount
 };
 // The number grammar, one step per character.
 inline constexpr quint8 kNext[kStateCount][kClassCount] = {
     //            blank      sign           digit            separator    exponent       other
-    /* start */  {kStart,    kSigned,       kWhole,          kPointFirst, kError,        kError},
-    /* signed */ {kError,    kError,        kWhole,          kPointFirst, kError,        kError},
-    /* 12 */     {kTrailing, kError,        kWhole,          kFraction,   kExponentMark, kError},
-    /* 12. 1.5 */{kTrailing, kError,        kFraction,       kError,      kExponentMark, kError},
-    /* . */      {kError,    kError,        kFraction,       kError,      kError,        kError},
-    /* e */      {kError,    kExponentSign, kExponentDigits, kError,      kError,        kError},
-    /* e- */     {kError,    kError,        kExponentDigits, kError,      kError,        kError},
-    /* e5 */     {kTrailing, kError,        kExponentDigits, kError,      kError,        kError},
-    /* 5 + " " */{kTrailing, kError,        kError,          kError,      kError,        kError},
-    /* error */  {kError,    kError,        kError,          kError,      kError,        kError},
+    /* start */ {kStart, kSigned, kWhole, kPointFirst, kError, kError},
+    /* signed */ {kError, kError, kWhole, kPointFirst, kError, kError},
+    /* 12 */ {kTrailing, kError, kWhole, kFraction, kExponentMark, kError},
+    /* 12. 1.5 */ {kTrailing, kError, kFraction, kError, kExponentMark, kError},
+    /* . */ {kError, kError, kFraction, kError, kError, kError},
+    /* e */ {kError, kExponentSign, kExponentDigits, kError, kError, kError},
+    /* e- */ {kError, kError, kExponentDigits, kError, kError, kError},
+    /* e5 */ {kTrailing, kError, kExponentDigits, kError, kError, kError},
+    /* 5 + " " */ {kTrailing, kError, kError, kError, kError, kError},
+    /* error */ {kError, kError, kError, kError, kError, kError},
 };
-inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false,
-                                                 false, false, true, true, false};
+inline constexpr bool kAccepting[kStateCount] = {false, false, true, true, false, false, false, true, true, false};
 
 // The same grammar packed for speed: a state is the bit offset of its 6-bit field, and a
 // class's word holds in each field the offset of the next state. A step is then a shift,
@@ -85,7 +93,7 @@ constexpr std::array<quint64, kClassCount * kClassCount> packedPairSteps()
     }
     return steps;
 }
-inline constexpr std::array<quint64, kClassCount * kClassCount> kPairSteps = packedPairSteps();
+inline constexpr std::array<quint64, kClassCount *kClassCount> kPairSteps = packedPairSteps();
 
 // The class of a byte in a cut, where "." and "," stand for the separator. It holds for
 // the separators "." and "," and for those beyond Latin-1; any other separator is itself
@@ -153,9 +161,11 @@ inline quint64 stepBytes(const uchar *text, const quint64 *byteSteps, quint64 st
 {
     if constexpr (n % 2)
         state = step(byteSteps[text[0]], state);
-    [&]<int... pair>(std::integer_sequence<int, pair...>) {
+    [&]<int... pair>(std::integer_sequence<int, pair...>)
+    {
         ((state = step(pairStep(text + n % 2 + 2 * pair), state)), ...);
-    }(std::make_integer_sequence<int, n / 2>());
+    }
+    (std::make_integer_sequence<int, n / 2>());
     return state;
 }
 
@@ -206,8 +216,7 @@ public:
     }
     bool cut(QLatin1StringView packet, int copyFrom, int copyLength, QString &weight) const
     {
-        return cutChars(reinterpret_cast<const uchar *>(packet.data()), packet.size(), copyFrom, copyLength,
-                        weight);
+        return cutChars(reinterpret_cast<const uchar *>(packet.data()), packet.size(), copyFrom, copyLength, weight);
     }
 
     // What follows the weight field, shown to master users; empty when the message is shorter.
@@ -317,26 +326,16 @@ inline bool WeightCutter::cutBytesAreNumber(const uchar *text, qsizetype size) c
     const quint64 *const steps = m_cutSteps.data();
     // One straight run of look-ups for each usual length.
     switch (size) {
-    case 0:
-        return false;
-    case 1:
-        return accepting(stepBytes<1>(text, steps, kStart * kFieldBits));
-    case 2:
-        return accepting(stepBytes<2>(text, steps, kStart * kFieldBits));
-    case 3:
-        return accepting(stepBytes<3>(text, steps, kStart * kFieldBits));
-    case 4:
-        return accepting(stepBytes<4>(text, steps, kStart * kFieldBits));
-    case 5:
-        return accepting(stepBytes<5>(text, steps, kStart * kFieldBits));
-    case 6:
-        return accepting(stepBytes<6>(text, steps, kStart * kFieldBits));
-    case 7:
-        return accepting(stepBytes<7>(text, steps, kStart * kFieldBits));
-    case 8:
-        return accepting(stepBytes<8>(text, steps, kStart * kFieldBits));
-    default:
-        break;
+    case 0: return false;
+    case 1: return accepting(stepBytes<1>(text, steps, kStart * kFieldBits));
+    case 2: return accepting(stepBytes<2>(text, steps, kStart * kFieldBits));
+    case 3: return accepting(stepBytes<3>(text, steps, kStart * kFieldBits));
+    case 4: return accepting(stepBytes<4>(text, steps, kStart * kFieldBits));
+    case 5: return accepting(stepBytes<5>(text, steps, kStart * kFieldBits));
+    case 6: return accepting(stepBytes<6>(text, steps, kStart * kFieldBits));
+    case 7: return accepting(stepBytes<7>(text, steps, kStart * kFieldBits));
+    case 8: return accepting(stepBytes<8>(text, steps, kStart * kFieldBits));
+    default: break;
     }
     quint64 state = kStart * kFieldBits;
     qsizetype i = 0;

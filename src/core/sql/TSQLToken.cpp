@@ -5,10 +5,9 @@ namespace core::sql {
 QString tokenKindName(TSQLToken kind)
 {
     static const char *const kNames[] = {
-        "stSymbol",   "stQuotedSymbol", "stString", "stDelimitier",  "stParameter",
-        "stNumber",   "stComment",      "stComma",  "stPeriod",      "stEQ",
-        "stLParen",   "stRParen",       "stOther",  "stPlaceHolder", "stSubStatementEnd",
-        "stEnd",
+        "stSymbol",  "stQuotedSymbol", "stString",          "stDelimitier", "stParameter", "stNumber",
+        "stComment", "stComma",        "stPeriod",          "stEQ",         "stLParen",    "stRParen",
+        "stOther",   "stPlaceHolder",  "stSubStatementEnd", "stEnd",
     };
     return QString::fromLatin1(kNames[kind]);
 }

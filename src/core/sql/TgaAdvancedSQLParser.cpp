@@ -55,8 +55,8 @@ void TgaAdvancedSQLParser::tokenParsed(const TgaSQLTokenObj &token)
     }
     // Only LEFT and RIGHT matter here; both have four or five letters.
     const qsizetype size = token.text.size();
-    if (token.TokenType == stSymbol && (size == 4 || size == 5)
-        && (token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
+    if (token.TokenType == stSymbol && (size == 4 || size == 5) &&
+        (token.isWord("LEFT"_L1) || token.isWord("RIGHT"_L1)) && nextIsLParen())
         node->beforeParen = true;
     m_statement->addToken(node);
     TgaBasicSQLParser::tokenParsed(token);

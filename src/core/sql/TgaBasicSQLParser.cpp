@@ -52,10 +52,8 @@ inline bool has(char16_t c, quint8 cls)
 } // namespace
 
 TgaBasicSQLParser::TgaBasicSQLParser()
-    : m_quotes{{QLatin1Char('"'), QLatin1Char('"'), qtSymbol},
-               {QLatin1Char('\''), QLatin1Char('\''), qtString}}
-{
-}
+    : m_quotes{{QLatin1Char('"'), QLatin1Char('"'), qtSymbol}, {QLatin1Char('\''), QLatin1Char('\''), qtString}}
+{}
 
 QStringList TgaBasicSQLParser::SQLText() const
 {
@@ -182,8 +180,8 @@ const TgaSQLQuoteInfoItem *TgaBasicSQLParser::quoteStartingWith(QChar c) const
 void TgaBasicSQLParser::scanQuoted(qsizetype quoteStart, const TgaSQLQuoteInfoItem &quote)
 {
     if (quote.QuotedIdentifierType == qtUnknown) {
-        throw SqlParseError(QStringLiteral("The type of quote %1<text>%2 is unknown")
-                                .arg(quote.StartDelimitier, quote.EndDelimitier));
+        throw SqlParseError(
+            QStringLiteral("The type of quote %1<text>%2 is unknown").arg(quote.StartDelimitier, quote.EndDelimitier));
     }
     const qsizetype close = m_text.indexOf(quote.EndDelimitier, quoteStart + 1);
     if (close < 0) {

@@ -77,21 +77,18 @@ bool lparenFollows(const TokenNode *node, const TokenNode *last, const QString &
 
 QString statementTypeName(TSQLStatementType type)
 {
-    static const char *const kNames[] = {"sstSelect", "sstInsert", "sstUpdate",  "sstDelete",
-                                         "sstCreate", "sstAlter",  "sstDrop",    "sstUnknown",
-                                         "sstNoStatementFound"};
+    static const char *const kNames[] = {"sstSelect", "sstInsert", "sstUpdate",  "sstDelete",          "sstCreate",
+                                         "sstAlter",  "sstDrop",   "sstUnknown", "sstNoStatementFound"};
     return QString::fromLatin1(kNames[type]);
 }
 
 TgaCustomSQLStatement::TgaCustomSQLStatement(TSQLStatementType type, TokenList &tokens,
-                                             const QList<TgaSQLQuoteInfoItem> &quotes,
-                                             TgaCustomSQLStatement *owner)
+                                             const QList<TgaSQLQuoteInfoItem> &quotes, TgaCustomSQLStatement *owner)
     : m_tokens(tokens)
     , m_quotes(quotes)
     , m_owner(owner)
     , m_type(type)
-{
-}
+{}
 
 TgaCustomSQLStatement::~TgaCustomSQLStatement() = default;
 
@@ -135,8 +132,8 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
     replacePart(part, fresh.first, fresh.last);
 }
 
-void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QString &prefix,
-                                            const TokenNode *kept, const QString &suffix)
+void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QString &prefix, const TokenNode *kept,
+                                            const QString &suffix)
 {
     // The last kept token is read again with the suffix, which may lengthen it. Tokens
     // before it read the same in the new text if they are still as the tokenizer read
@@ -161,8 +158,8 @@ void TgaCustomSQLStatement::replacePartText(TgaSQLStatementPart &part, const QSt
         if (size == 0)
             continue;
         // What follows the kept tokens changed: LEFT and RIGHT look at it again.
-        const bool function = t.TokenType == stSymbol && (size == 4 || size == 5)
-                              && (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && lparenFollows(n, lastKept, suffix);
+        const bool function = t.TokenType == stSymbol && (size == 4 || size == 5) &&
+            (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1)) && lparenFollows(n, lastKept, suffix);
         fresh.append(m_tokens.detached(t, function));
     }
     readInto(fresh, m_tokens, m_quotes, lastKept->token.text.toString() + suffix);

@@ -32,8 +32,8 @@ QString statementTypeName(TSQLStatementType type);
 class TgaCustomSQLStatement
 {
 public:
-    TgaCustomSQLStatement(TSQLStatementType type, TokenList &tokens,
-                          const QList<TgaSQLQuoteInfoItem> &quotes, TgaCustomSQLStatement *owner);
+    TgaCustomSQLStatement(TSQLStatementType type, TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes,
+                          TgaCustomSQLStatement *owner);
     virtual ~TgaCustomSQLStatement();
     TgaCustomSQLStatement(const TgaCustomSQLStatement &) = delete;
     TgaCustomSQLStatement &operator=(const TgaCustomSQLStatement &) = delete;

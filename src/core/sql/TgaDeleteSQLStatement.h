@@ -11,8 +11,7 @@ class TgaDeleteSQLStatement : public TgaCustomSQLStatement
 public:
     TgaDeleteSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes)
         : TgaCustomSQLStatement(sstDelete, tokens, quotes, nullptr)
-    {
-    }
+    {}
 };
 
 } // namespace core::sql

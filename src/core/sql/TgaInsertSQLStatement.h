@@ -11,8 +11,7 @@ class TgaInsertSQLStatement : public TgaCustomSQLStatement
 public:
     TgaInsertSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes)
         : TgaCustomSQLStatement(sstInsert, tokens, quotes, nullptr)
-    {
-    }
+    {}
 };
 
 } // namespace core::sql

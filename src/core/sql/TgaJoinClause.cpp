@@ -8,16 +8,14 @@ TgaJoinClause::TgaJoinClause(TgaCustomSQLStatement *statement)
     : TgaSQLStatementPart(statement, "TgaJoinClause"_L1)
     , m_table(statement)
     , m_predicate(statement, "TgaSQLExpression"_L1, "ON"_L1)
-{
-}
+{}
 
 bool TgaJoinClause::isJoinWordOfSize(const TokenNode *node)
 {
     const TgaSQLTokenObj &t = node->token;
     if (t.isWord("LEFT"_L1) || t.isWord("RIGHT"_L1))
         return !node->beforeParen;
-    return t.isWord("INNER"_L1) || t.isWord("JOIN"_L1)
-           || t.isWord("FULL"_L1);
+    return t.isWord("INNER"_L1) || t.isWord("JOIN"_L1) || t.isWord("FULL"_L1);
 }
 
 bool TgaJoinClause::canEnd() const

@@ -6,14 +6,13 @@ namespace core::sql {
 
 TgaJoinClauseList::TgaJoinClauseList(TgaCustomSQLStatement *statement)
     : TgaSQLStatementPart(statement, "TgaJoinClauseList"_L1)
-{
-}
+{}
 
 void TgaJoinClauseList::doAdd(TokenNode *node, int depth, bool unmatched)
 {
     TgaJoinClause *current = m_items.empty() ? nullptr : m_items.back().get();
-    const bool startsJoin = depth == 0 && !unmatched && TgaJoinClause::isJoinWord(node)
-                            && (!current || current->parseState() != jpsJoinType);
+    const bool startsJoin = depth == 0 && !unmatched && TgaJoinClause::isJoinWord(node) &&
+        (!current || current->parseState() != jpsJoinType);
     if (startsJoin) {
         if (current)
             current->finish();

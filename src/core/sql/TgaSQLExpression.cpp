@@ -6,8 +6,7 @@ TgaSQLExpression::TgaSQLExpression(TgaCustomSQLStatement *statement, QLatin1Stri
                                    QLatin1StringView keyword)
     : TgaSQLStatementPart(statement, className)
     , m_keyword(keyword)
-{
-}
+{}
 
 void TgaSQLExpression::doAdd(TokenNode *, int, bool unmatched)
 {

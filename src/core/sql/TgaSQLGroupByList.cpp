@@ -9,15 +9,13 @@ namespace core::sql {
 
 TgaSQLGroupByList::TgaSQLGroupByList(TgaCustomSQLStatement *statement)
     : TgaSQLGroupByList(statement, "TgaSQLGroupByList"_L1, "GROUP"_L1)
-{
-}
+{}
 
 TgaSQLGroupByList::TgaSQLGroupByList(TgaCustomSQLStatement *statement, QLatin1StringView className,
                                      QLatin1StringView word)
     : TgaSQLStatementPart(statement, className)
     , m_word(word)
-{
-}
+{}
 
 void TgaSQLGroupByList::setAsString(const QString &value)
 {
@@ -56,7 +54,8 @@ void TgaSQLGroupByList::doAdd(TokenNode *node, int depth, bool unmatched)
     }
 }
 
-void TgaSQLGroupByList::addItemToken(TokenNode *, int) {}
+void TgaSQLGroupByList::addItemToken(TokenNode *, int)
+{}
 
 void TgaSQLGroupByList::doFinish()
 {

@@ -17,8 +17,7 @@ public:
     void setAsString(const QString &value);
 
 protected:
-    TgaSQLGroupByList(TgaCustomSQLStatement *statement, QLatin1StringView className,
-                      QLatin1StringView word);
+    TgaSQLGroupByList(TgaCustomSQLStatement *statement, QLatin1StringView className, QLatin1StringView word);
     void doAdd(TokenNode *node, int depth, bool unmatched) override;
     void doFinish() override;
     void doRestart() override { m_stage = Stage::Word; }

@@ -8,13 +8,12 @@ namespace core::sql {
 
 TgaSQLOrderByList::TgaSQLOrderByList(TgaCustomSQLStatement *statement)
     : TgaSQLGroupByList(statement, "TgaSQLOrderByList"_L1, "ORDER"_L1)
-{
-}
+{}
 
 void TgaSQLOrderByList::raiseNulls()
 {
-    throw SqlParseError(QStringLiteral(
-        "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""));
+    throw SqlParseError(
+        QStringLiteral("\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""));
 }
 
 void TgaSQLOrderByList::addItemToken(TokenNode *node, int depth)

@@ -8,8 +8,7 @@ namespace core::sql {
 
 TgaSQLSelectFieldList::TgaSQLSelectFieldList(TgaCustomSQLStatement *statement)
     : TgaSQLStatementPart(statement, "TgaSQLSelectFieldList"_L1)
-{
-}
+{}
 
 void TgaSQLSelectFieldList::setAsString(const QString &value)
 {

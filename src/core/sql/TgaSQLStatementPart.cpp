@@ -7,15 +7,13 @@ namespace core::sql {
 TgaSQLStatementPart::TgaSQLStatementPart(TgaCustomSQLStatement *statement, QLatin1StringView className)
     : m_statement(statement)
     , m_className(className)
-{
-}
+{}
 
 void TgaSQLStatementPart::raiseClosed() const
 {
     if (m_invalid) {
-        throw SqlParseError(
-            QStringLiteral("Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"%1\"")
-                .arg(m_className));
+        throw SqlParseError(QStringLiteral("Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"%1\"")
+                                .arg(m_className));
     }
     throw SqlParseError(
         QStringLiteral("Cant \"ExecuteTokeAdded\": stament part parse finished, part parser class: \"%1\"")
@@ -44,8 +42,9 @@ void TgaSQLStatementPart::restart()
 
 void TgaSQLStatementPart::raiseNotAccepted(const TokenNode *node) const
 {
-    throw SqlParseError(QStringLiteral("Statement part parser \"%1\" does not accept token \"%2\" in it's current state")
-                            .arg(m_className, node->token.TokenAsString()));
+    throw SqlParseError(
+        QStringLiteral("Statement part parser \"%1\" does not accept token \"%2\" in it's current state")
+            .arg(m_className, node->token.TokenAsString()));
 }
 
 QString TgaSQLStatementPart::renderedText() const

@@ -15,10 +15,8 @@ bool isName(const TgaSQLTokenObj &t)
 
 } // namespace
 
-TgaSQLTable::TgaSQLTable(TgaCustomSQLStatement *statement)
-    : TgaSQLStatementPart(statement, "TgaSQLTable"_L1)
-{
-}
+TgaSQLTable::TgaSQLTable(TgaCustomSQLStatement *statement) : TgaSQLStatementPart(statement, "TgaSQLTable"_L1)
+{}
 
 QString TgaSQLTable::TablePrefix() const
 {
@@ -65,16 +63,12 @@ void TgaSQLTable::doAdd(TokenNode *node, int depth, bool unmatched)
         m_stage = Stage::Reference;
         addToReference(node, depth);
         return;
-    case Stage::Reference:
-        addToReference(node, depth);
-        return;
+    case Stage::Reference: addToReference(node, depth); return;
     case Stage::Parenthesised:
         if (t.TokenType == stRParen && depth == 0 && !unmatched)
             m_stage = Stage::AfterReference;
         return;
-    case Stage::AfterReference:
-        addAfterReference(node);
-        return;
+    case Stage::AfterReference: addAfterReference(node); return;
     }
 }
 

@@ -6,8 +6,7 @@ namespace core::sql {
 
 TgaSQLTableList::TgaSQLTableList(TgaCustomSQLStatement *statement)
     : TgaSQLStatementPart(statement, "TgaSQLTableList"_L1)
-{
-}
+{}
 
 void TgaSQLTableList::doAdd(TokenNode *node, int depth, bool unmatched)
 {

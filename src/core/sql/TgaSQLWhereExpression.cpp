@@ -8,8 +8,7 @@ namespace core::sql {
 
 TgaSQLWhereExpression::TgaSQLWhereExpression(TgaCustomSQLStatement *statement)
     : TgaSQLExpression(statement, "TgaSQLWhereExpression"_L1, "WHERE"_L1)
-{
-}
+{}
 
 void TgaSQLWhereExpression::setAsString(const QString &value)
 {

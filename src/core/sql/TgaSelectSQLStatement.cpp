@@ -26,8 +26,7 @@ TgaSelectSQLStatement::TgaSelectSQLStatement(TokenList &tokens, const QList<TgaS
     , m_groupBy(this)
     , m_having(this)
     , m_orderBy(this)
-{
-}
+{}
 
 TgaSelectSQLStatement::~TgaSelectSQLStatement() = default;
 
@@ -37,7 +36,8 @@ std::optional<TSelectStatementState> TgaSelectSQLStatement::clauseState(const To
     // Every clause word has four to six letters.
     if (t.TokenType != stSymbol || t.text.size() < 4 || t.text.size() > 6)
         return std::nullopt;
-    static constexpr struct {
+    static constexpr struct
+    {
         QLatin1StringView word;
         TSelectStatementState state;
     } kWords[] = {
@@ -198,9 +198,7 @@ void TgaSelectSQLStatement::changeState(TSelectStatementState to, TokenNode *key
         m_clause = &m_fields;
         m_fields.view.after = keyword;
         return;
-    case sssFromList:
-        m_clause = &m_tables;
-        return;
+    case sssFromList: m_clause = &m_tables; return;
     case sssJoinClause:
         if (!m_joins)
             m_joins = std::make_unique<TgaJoinClauseList>(this);
@@ -210,9 +208,7 @@ void TgaSelectSQLStatement::changeState(TSelectStatementState to, TokenNode *key
     case sssGroupBy: m_clause = &m_groupBy; break;
     case sssHavingClause: m_clause = &m_having; break;
     case sssOrderBy: m_clause = &m_orderBy; break;
-    case sssUnion:
-        m_union = startChild();
-        return;
+    case sssUnion: m_union = startChild(); return;
     case sssNone:
     case sssStatementComplete: return;
     }
@@ -221,7 +217,8 @@ void TgaSelectSQLStatement::changeState(TSelectStatementState to, TokenNode *key
 
 void TgaSelectSQLStatement::insertPlaceholders(TSelectStatementState to, TokenNode *before)
 {
-    const struct {
+    const struct
+    {
         TSelectStatementState state;
         TgaSQLStatementPart *part;
     } clauses[] = {

@@ -36,8 +36,7 @@ enum TgaSelectType { sstSelectAll, sstSelectDistinct };
 class TgaSelectSQLStatement final : public TgaCustomSQLStatement
 {
 public:
-    TgaSelectSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes,
-                          TgaCustomSQLStatement *owner);
+    TgaSelectSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes, TgaCustomSQLStatement *owner);
     ~TgaSelectSQLStatement() override;
 
     TSelectStatementState StatementState() const { return m_state; }
@@ -58,8 +57,8 @@ public:
 private:
     static bool endsStatement(const TgaSQLTokenObj &token)
     {
-        return token.TokenType == stEnd || token.TokenType == stSubStatementEnd
-               || (token.TokenType == stOther && token.text.size() == 1 && token.text[0] == u';');
+        return token.TokenType == stEnd || token.TokenType == stSubStatementEnd ||
+            (token.TokenType == stOther && token.text.size() == 1 && token.text[0] == u';');
     }
     static std::optional<TSelectStatementState> clauseState(const TokenNode *node);
     static bool allowed(TSelectStatementState from, TSelectStatementState to);

@@ -11,8 +11,7 @@ class TgaUpdateSQLStatement : public TgaCustomSQLStatement
 public:
     TgaUpdateSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes)
         : TgaCustomSQLStatement(sstUpdate, tokens, quotes, nullptr)
-    {
-    }
+    {}
 };
 
 } // namespace core::sql

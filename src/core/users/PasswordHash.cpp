@@ -23,8 +23,7 @@ QString PasswordHash::hash(const QString &plain)
     const QByteArray bytes = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), quint64(bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }
@@ -45,8 +44,8 @@ bool PasswordHash::verify(const QString &stored, const QString &plain)
 
 bool PasswordHash::isHash(const QString &stored)
 {
-    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX))
-        || stored.startsWith(QLatin1String(crypto_pwhash_argon2i_STRPREFIX));
+    return stored.startsWith(QLatin1String(crypto_pwhash_argon2id_STRPREFIX)) ||
+        stored.startsWith(QLatin1String(crypto_pwhash_argon2i_STRPREFIX));
 }
 
 } // namespace core::users

@@ -6,7 +6,8 @@ namespace core::users {
 
 // Keeps SYS01_SIFRE out of the clear: Argon2id strings in libsodium's format. Rows written
 // before hashing still hold the plain password and are recognised as such.
-class PasswordHash {
+class PasswordHash
+{
 public:
     // A new salted hash of the password (interactive limits). Throws std::runtime_error
     // when the library cannot start or runs out of memory.

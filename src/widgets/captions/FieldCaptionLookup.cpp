@@ -9,12 +9,11 @@ namespace {
 // failing the bind.
 const char *const kLookupSql = "SELECT  SQL03_FLD_NAME,SQL03_FLD_DISPLAY FROM SQL03_WIZARDFIELDS WHERE  "
                                "SQL03_FLD_NAME = CAST(:FLD_NAME AS VARCHAR(8191))";
-}
+} // namespace
 
 FieldCaptionLookup::FieldCaptionLookup(db::Transaction &transaction)
     : m_statement(std::make_unique<db::Statement>(transaction, QString::fromLatin1(kLookupSql)))
-{
-}
+{}
 
 FieldCaptionLookup::~FieldCaptionLookup() = default;
 

@@ -8,7 +8,7 @@
 namespace db {
 class Statement;
 class Transaction;
-}
+} // namespace db
 
 namespace widgets {
 

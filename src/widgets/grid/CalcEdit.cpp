@@ -32,7 +32,8 @@ QIcon textIcon(const QString &text, const QColor &color)
 
 CalcEdit::CalcEdit(QWidget *parent) : QLineEdit(parent)
 {
-    QAction *pad = addAction(textIcon(QStringLiteral("="), palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+    QAction *pad =
+        addAction(textIcon(QStringLiteral("="), palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
     pad->setObjectName(QStringLiteral("calculator"));
     pad->setToolTip(QStringLiteral("="));
     connect(pad, &QAction::triggered, this, &CalcEdit::showCalculator);

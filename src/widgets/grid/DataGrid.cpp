@@ -17,7 +17,10 @@
 namespace widgets {
 
 DataGrid::DataGrid(ViewKind kind, QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_model(new GridModel(this)), m_navigator(new GridNavigator(this))
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_model(new GridModel(this))
+    , m_navigator(new GridNavigator(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -28,7 +31,8 @@ DataGrid::DataGrid(ViewKind kind, QWidget *parent)
         connect(m_card, &GridCardView::buttonClicked, this, &DataGrid::buttonClicked);
         connect(m_card, &GridCardView::dataError, this, &DataGrid::reportError);
     } else {
-        m_table = kind == ViewKind::BandedTable ? new GridBandedTableView(m_model, this) : new GridTableView(m_model, this);
+        m_table =
+            kind == ViewKind::BandedTable ? new GridBandedTableView(m_model, this) : new GridTableView(m_model, this);
         m_groupByBox = new GroupByBox(m_table, this);
         m_footer = new GridFooter(m_table, this);
         m_filterBox = new FilterBox(m_table, this);

@@ -4,8 +4,8 @@
 #include "widgets/grid/GridTexts.h"
 
 #include <QHBoxLayout>
-#include <QStringList>
 #include <QLabel>
+#include <QStringList>
 #include <QToolButton>
 
 namespace widgets {
@@ -38,8 +38,9 @@ QString inWords(const FilterNode &node, bool top)
     for (const FilterNode *child : children)
         parts << inWords(*child, false);
     const bool orJoin = node.link == FilterLink::Or || node.link == FilterLink::NotOr;
-    const QString joined = parts.join(QLatin1Char(' ') + gridText(orJoin ? QStringLiteral("OR@filterbox")
-                                                                         : QStringLiteral("AND@filterbox")) + QLatin1Char(' '));
+    const QString joined = parts.join(
+        QLatin1Char(' ') + gridText(orJoin ? QStringLiteral("OR@filterbox") : QStringLiteral("AND@filterbox")) +
+        QLatin1Char(' '));
     if (negated)
         return gridText(QStringLiteral("not")) + QStringLiteral(" (") + joined + QLatin1Char(')');
     return top || parts.size() < 2 ? joined : QLatin1Char('(') + joined + QLatin1Char(')');
@@ -48,8 +49,11 @@ QString inWords(const FilterNode &node, bool top)
 } // namespace
 
 FilterBox::FilterBox(GridTableView *view, QWidget *parent)
-    : QWidget(parent), m_view(view), m_clear(new QToolButton(this)), m_text(new QLabel(this)),
-      m_customize(new QToolButton(this))
+    : QWidget(parent)
+    , m_view(view)
+    , m_clear(new QToolButton(this))
+    , m_text(new QLabel(this))
+    , m_customize(new QToolButton(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 1, 2, 1);
@@ -68,7 +72,8 @@ FilterBox::FilterBox(GridTableView *view, QWidget *parent)
 void FilterBox::refresh()
 {
     const auto criteria = m_view->filterCriteria();
-    m_text->setText(criteria.isEmpty() ? gridText(QStringLiteral("<Filter is Empty>")) : inWords(criteria.root(), true));
+    m_text->setText(criteria.isEmpty() ? gridText(QStringLiteral("<Filter is Empty>"))
+                                       : inWords(criteria.root(), true));
     m_clear->setEnabled(!criteria.isEmpty());
 }
 

@@ -23,7 +23,8 @@ QString fileFilter()
 } // namespace
 
 FilterBuilderDialog::FilterBuilderDialog(const FilterControl::FieldList &fields, QWidget *parent)
-    : QDialog(parent), m_control(new FilterControl(fields, this))
+    : QDialog(parent)
+    , m_control(new FilterControl(fields, this))
 {
     setWindowTitle(gridText(QStringLiteral("Filter builder")));
     auto *layout = new QVBoxLayout(this);
@@ -56,8 +57,9 @@ FilterBuilderDialog::FilterBuilderDialog(const FilterControl::FieldList &fields,
             loadFromFile(path);
     });
     connect(save, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, gridText(QStringLiteral("Save the active filter to file")),
-                                                          gridText(QStringLiteral("untitled.flt")), fileFilter());
+        const QString path =
+            QFileDialog::getSaveFileName(this, gridText(QStringLiteral("Save the active filter to file")),
+                                         gridText(QStringLiteral("untitled.flt")), fileFilter());
         if (!path.isEmpty())
             saveToFile(path);
     });

@@ -35,7 +35,9 @@ QString linkCaption(FilterLink link)
 } // namespace
 
 FilterControl::FilterControl(const FieldList &fields, QWidget *parent)
-    : QWidget(parent), m_fields(fields), m_tree(new QTreeWidget(this))
+    : QWidget(parent)
+    , m_fields(fields)
+    , m_tree(new QTreeWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     m_tree->setColumnCount(4);
@@ -44,7 +46,9 @@ FilterControl::FilterControl(const FieldList &fields, QWidget *parent)
     layout->addWidget(m_tree);
     auto *buttons = new QHBoxLayout;
     const std::pair<const char *, void (FilterControl::*)()> actions[] = {
-        {"Add &Condition", nullptr}, {"Add &Group", nullptr}, {"&Remove Row", &FilterControl::removeCurrentRow},
+        {"Add &Condition", nullptr},
+        {"Add &Group", nullptr},
+        {"&Remove Row", &FilterControl::removeCurrentRow},
         {"Clear &All", &FilterControl::clearAll}};
     for (const auto &[key, slot] : actions) {
         auto *button = new QPushButton(gridText(QString::fromLatin1(key)), this);
@@ -71,8 +75,9 @@ QTreeWidgetItem *FilterControl::makeGroup(QTreeWidgetItem *parent, FilterLink li
         combo->addItem(linkCaption(l), int(l));
     combo->setCurrentIndex(combo->findData(int(link)));
     m_tree->setItemWidget(item, 0, combo);
-    item->setText(1, parent ? gridText(QStringLiteral("applies to the following conditions"))
-                            : gridText(QStringLiteral("<root>")));
+    item->setText(1,
+                  parent ? gridText(QStringLiteral("applies to the following conditions"))
+                         : gridText(QStringLiteral("<root>")));
     item->setExpanded(true);
     if (parent)
         parent->setExpanded(true);
@@ -142,8 +147,8 @@ void FilterControl::clearAll()
     setLink(m_root, FilterLink::And);
 }
 
-void FilterControl::setCondition(QTreeWidgetItem *item, const QString &field, FilterOperator op,
-                                 const QString &value, const QString &value2)
+void FilterControl::setCondition(QTreeWidgetItem *item, const QString &field, FilterOperator op, const QString &value,
+                                 const QString &value2)
 {
     auto *fieldBox = qobject_cast<QComboBox *>(m_tree->itemWidget(item, 0));
     auto *opBox = qobject_cast<QComboBox *>(m_tree->itemWidget(item, 1));
@@ -215,9 +220,11 @@ void FilterControl::fill(QTreeWidgetItem *parent, const FilterNode &node)
         QTreeWidgetItem *item = makeCondition(parent);
         QStringList texts;
         for (const QVariant &v : child.values)
-            texts << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy")) : v.toString());
+            texts << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                                                     : v.toString());
         const bool list = operatorValueCount(child.op) == -1;
-        setCondition(item, child.field, child.op, list ? texts.join(QStringLiteral(", ")) : texts.value(0), texts.value(1));
+        setCondition(item, child.field, child.op, list ? texts.join(QStringLiteral(", ")) : texts.value(0),
+                     texts.value(1));
     }
 }
 

@@ -18,10 +18,12 @@ namespace widgets {
 namespace {
 constexpr int kSpacing = 6;
 constexpr int kMargin = 4;
-}
+} // namespace
 
 GridCardView::GridCardView(GridModel *model, QWidget *parent)
-    : QAbstractScrollArea(parent), m_model(model), m_delegate(new GridDelegate(model, this))
+    : QAbstractScrollArea(parent)
+    , m_model(model)
+    , m_delegate(new GridDelegate(model, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Window);
@@ -166,8 +168,8 @@ QRect GridCardView::captionRect(int card, GridColumn *row) const
     const int index = visibleRows().indexOf(row);
     if (index < 0)
         return {};
-    return QRect(kMargin - horizontalScrollBar()->value() + 1, cardTop(card) + 1 + index * rowHeight(),
-                 m_captionWidth, rowHeight());
+    return QRect(kMargin - horizontalScrollBar()->value() + 1, cardTop(card) + 1 + index * rowHeight(), m_captionWidth,
+                 rowHeight());
 }
 
 QRect GridCardView::valueRect(int card, GridColumn *row) const
@@ -285,7 +287,8 @@ void GridCardView::followDataSet()
     m_currentCard = index.isValid() ? index.row() : (m_model->rowCount() > 0 ? 0 : -1);
     if (m_currentCard >= 0) {
         const int top = cardTop(m_currentCard) + verticalScrollBar()->value();
-        if (top < verticalScrollBar()->value() || top + cardHeight() > verticalScrollBar()->value() + viewport()->height())
+        if (top < verticalScrollBar()->value() ||
+            top + cardHeight() > verticalScrollBar()->value() + viewport()->height())
             verticalScrollBar()->setValue(top - kMargin);
     }
     viewport()->update();
@@ -331,7 +334,8 @@ void GridCardView::mousePressEvent(QMouseEvent *event)
         bool onButton = false;
         for (const QRect &r : buttons)
             onButton = onButton || r.contains(event->position().toPoint());
-        if (!onButton && row->editorKind() != GridColumn::EditorKind::CheckBox && (m_model->flags(index) & Qt::ItemIsEditable))
+        if (!onButton && row->editorKind() != GridColumn::EditorKind::CheckBox &&
+            (m_model->flags(index) & Qt::ItemIsEditable))
             editCurrent();
     }
 }

@@ -18,7 +18,8 @@ QString GridColumn::Button::text() const
     return {};
 }
 
-GridColumn::GridColumn(const QString &fieldName, QObject *parent) : QObject(parent), m_fieldName(fieldName) {}
+GridColumn::GridColumn(const QString &fieldName, QObject *parent) : QObject(parent), m_fieldName(fieldName)
+{}
 
 void GridColumn::setCaption(const QString &caption)
 {
@@ -104,16 +105,14 @@ QString GridColumn::displayText(const QVariant &value) const
     if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return m_emptyText;
     switch (m_editorKind) {
-    case EditorKind::CheckBox:
-        return {};
+    case EditorKind::CheckBox: return {};
     case EditorKind::ImageCombo:
         for (const auto &item : m_imageItems) {
             if (item.value.toString() == value.toString())
                 return item.text;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     switch (value.typeId()) {
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("dd.MM.yyyy"));

@@ -17,7 +17,8 @@ namespace widgets {
 
 using Kind = GridColumn::EditorKind;
 
-GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+GridDelegate::GridDelegate(GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model)
+{}
 
 GridColumn *GridDelegate::columnOf(const QModelIndex &index) const
 {
@@ -60,8 +61,8 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         QStyleOptionButton check;
         check.rect = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &check, opt.widget);
         check.rect.moveCenter(opt.rect.center());
-        check.state = QStyle::State_Enabled
-            | (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
+        check.state = QStyle::State_Enabled |
+            (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter, opt.widget);
     } else {
         QApplication::style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -85,14 +86,10 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         return nullptr;
     switch (column->editorKind()) {
     case Kind::CheckBox:
-    case Kind::Label:
-        return nullptr;
-    case Kind::Calc:
-        return new CalcEdit(parent);
-    case Kind::Date:
-        return new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
-    case Kind::Time:
-        return new DateTimeEdit(DateTimeEdit::Kind::Time, parent);
+    case Kind::Label: return nullptr;
+    case Kind::Calc: return new CalcEdit(parent);
+    case Kind::Date: return new DateTimeEdit(DateTimeEdit::Kind::Date, parent);
+    case Kind::Time: return new DateTimeEdit(DateTimeEdit::Kind::Time, parent);
     case Kind::ComboBox: {
         auto *combo = new QComboBox(parent);
         combo->setEditable(column->itemsEditable());
@@ -112,8 +109,7 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
         });
         return edit;
     }
-    case Kind::Text:
-        break;
+    case Kind::Text: break;
     }
     // A text cell edits its text whatever the field's type; the data set converts it.
     auto *edit = new QLineEdit(parent);
@@ -161,8 +157,7 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
             value = combo->currentData();
         else if (column->emptyText().isEmpty() || combo->currentText() != column->emptyText())
             value = combo->currentText();
-    }
-    else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
         value = line->text();
     else
         return QStyledItemDelegate::setModelData(editor, model, index);
@@ -197,8 +192,8 @@ bool GridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const Q
     }
     if (column->editorKind() != Kind::CheckBox || column->isReadOnly())
         return false;
-    const bool click = event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+    const bool click =
+        event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
     const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
     if (!click && !space)
         return event->type() == QEvent::MouseButtonDblClick;

@@ -71,9 +71,9 @@ void GridFooter::paintEvent(QPaintEvent *)
 
 void GridFooter::fillMenu(QMenu *menu, GridColumn *column)
 {
-    const std::pair<const char *, Kind> kinds[] = {{"Sum", Kind::Sum}, {"Min", Kind::Min}, {"Max", Kind::Max},
-                                                    {"Count", Kind::Count}, {"Average", Kind::Average},
-                                                    {"None@footer", Kind::None}};
+    const std::pair<const char *, Kind> kinds[] = {{"Sum", Kind::Sum},         {"Min", Kind::Min},
+                                                   {"Max", Kind::Max},         {"Count", Kind::Count},
+                                                   {"Average", Kind::Average}, {"None@footer", Kind::None}};
     for (const auto &[key, kind] : kinds) {
         QAction *action = menu->addAction(gridText(QString::fromLatin1(key)));
         action->setObjectName(QString::fromLatin1(key));

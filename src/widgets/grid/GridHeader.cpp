@@ -6,9 +6,9 @@
 #include <QActionGroup>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QMenu>
 #include <QStyleOptionHeader>
 #include <QToolButton>
 
@@ -151,9 +151,8 @@ QLineEdit *GridHeader::filterEditor(int logicalIndex)
         auto *edit = new QLineEdit(viewport());
         edit->setPlaceholderText(m_filterPrompt);
         edit->setFrame(true);
-        connect(edit, &QLineEdit::textEdited, this, [this, logicalIndex](const QString &text) {
-            emit filterRowEdited(logicalIndex, text);
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, logicalIndex](const QString &text) { emit filterRowEdited(logicalIndex, text); });
         m_filterEdits[logicalIndex] = edit;
         filterOperatorButton(logicalIndex);
     }
@@ -317,7 +316,8 @@ void GridHeader::paintEvent(QPaintEvent *event)
         int left = INT_MAX, right = INT_MIN;
         for (int i = 0; i < count(); ++i) {
             GridColumn *column = m_gridModel->column(i);
-            if (isSectionHidden(i) || !column || (column->bandIndex() != band && !(band == 0 && column->bandIndex() < 0)))
+            if (isSectionHidden(i) || !column ||
+                (column->bandIndex() != band && !(band == 0 && column->bandIndex() < 0)))
                 continue;
             left = qMin(left, sectionViewportPosition(i));
             right = qMax(right, sectionViewportPosition(i) + sectionSize(i));
@@ -345,13 +345,13 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
         return;
     const int logical = logicalIndexAt(event->position().toPoint());
     GridColumn *column = m_gridModel ? m_gridModel->column(logical) : nullptr;
-    if (m_filterArrows && column && column->headerFilter() && event->button() == Qt::LeftButton
-        && filterArrowRect(logical).contains(event->position().toPoint())) {
+    if (m_filterArrows && column && column->headerFilter() && event->button() == Qt::LeftButton &&
+        filterArrowRect(logical).contains(event->position().toPoint())) {
         emit filterButtonClicked(logical, mapToGlobal(QPoint(sectionViewportPosition(logical), height())));
         return;
     }
-    const bool dragsCaption = m_groupDrag && event->button() == Qt::LeftButton && logical >= 0
-        && !onResizeHandle(logical, event->position().toPoint());
+    const bool dragsCaption = m_groupDrag && event->button() == Qt::LeftButton && logical >= 0 &&
+        !onResizeHandle(logical, event->position().toPoint());
     m_pressedSection = dragsCaption ? logical : -1;
     m_pressedVisual = dragsCaption ? visualIndex(logical) : -1;
     m_draggingOut = false;
@@ -369,8 +369,8 @@ bool GridHeader::onResizeHandle(int logicalIndex, const QPoint &pos) const
 void GridHeader::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton)
-        && (m_draggingOut || !viewport()->rect().contains(pos))) {
+    if (m_pressedSection >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (m_draggingOut || !viewport()->rect().contains(pos))) {
         m_draggingOut = true;
         emit sectionDraggedOut(m_pressedSection, viewport()->mapToGlobal(pos));
         return;
@@ -417,8 +417,8 @@ bool GridHeader::eventFilter(QObject *watched, QEvent *event)
                 emit newRowRequested(text);
                 return true;
             }
-        } else if (event->type() == QEvent::MouseButtonPress && m_newRowStart == NewRowStart::OnFocus
-                   && m_newRowEdit->hasFocus()) {
+        } else if (event->type() == QEvent::MouseButtonPress && m_newRowStart == NewRowStart::OnFocus &&
+                   m_newRowEdit->hasFocus()) {
             emit newRowRequested(QString());
         }
     }

@@ -14,7 +14,10 @@ namespace {
 
 constexpr quintptr kRowFlag = quintptr(1) << (sizeof(quintptr) * 8 - 2);
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 // Nulls first, then by value.
 int compareValues(const QVariant &a, const QVariant &b)
@@ -61,16 +64,18 @@ void GridModel::setDataSet(db::DataSet *dataSet)
             build();
             endResetModel();
         });
-        connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first, int last) {
-            if (forwarding())
-                beginInsertRows({}, first, last);
-        });
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this](const QModelIndex &, int first, int last) {
+                    if (forwarding())
+                        beginInsertRows({}, first, last);
+                });
         connect(m_source, &QAbstractItemModel::rowsInserted, this,
                 [this](const QModelIndex &, int first, int last) { sourceRowsInserted(first, last); });
-        connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
-            if (forwarding())
-                beginRemoveRows({}, first, last);
-        });
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+                [this](const QModelIndex &, int first, int last) {
+                    if (forwarding())
+                        beginRemoveRows({}, first, last);
+                });
         connect(m_source, &QAbstractItemModel::rowsRemoved, this, &GridModel::sourceRowsRemoved);
         connect(m_source, &QAbstractItemModel::dataChanged, this, &GridModel::sourceDataChanged);
         connect(dataSet, &QObject::destroyed, this, [this] {
@@ -362,7 +367,8 @@ QModelIndex GridModel::index(int row, int column, const QModelIndex &parent) con
         return {};
     const Node &node = m_nodes[size_t(n)];
     if (!node.groups.empty())
-        return row < int(node.groups.size()) ? createIndex(row, column, quintptr(node.groups[size_t(row)])) : QModelIndex();
+        return row < int(node.groups.size()) ? createIndex(row, column, quintptr(node.groups[size_t(row)]))
+                                             : QModelIndex();
     if (row >= rowCount(parent))
         return {};
     return createIndex(row, column, quintptr(n) | kRowFlag);
@@ -445,7 +451,8 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         if (col->editorKind() != GridColumn::EditorKind::CheckBox)
             return {};
-        return sourceValue(row, index.column()).toString() == col->checkedValue().toString() ? Qt::Checked : Qt::Unchecked;
+        return sourceValue(row, index.column()).toString() == col->checkedValue().toString() ? Qt::Checked
+                                                                                             : Qt::Unchecked;
     case Qt::DecorationRole:
         if (col->editorKind() == GridColumn::EditorKind::ImageCombo) {
             const QString value = sourceValue(row, index.column()).toString();
@@ -499,8 +506,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     const int row = sourceRow(index);
     const int field = fieldOf(index.column());
     GridColumn *col = m_columns.value(index.column());
-    if (row >= 0 && field >= 0 && col && !col->isReadOnly()
-        && (m_source->flags(m_source->index(row, field)) & Qt::ItemIsEditable))
+    if (row >= 0 && field >= 0 && col && !col->isReadOnly() &&
+        (m_source->flags(m_source->index(row, field)) & Qt::ItemIsEditable))
         result |= Qt::ItemIsEditable;
     return result;
 }
@@ -603,8 +610,8 @@ QVariant GridModel::summary(int column, GridColumn::SummaryKind kind, const QMod
             continue;
         ++count;
         sum += v.toDouble();
-        if (isNull(best) || (kind == GridColumn::SummaryKind::Min && compareValues(v, best) < 0)
-            || (kind == GridColumn::SummaryKind::Max && compareValues(v, best) > 0))
+        if (isNull(best) || (kind == GridColumn::SummaryKind::Min && compareValues(v, best) < 0) ||
+            (kind == GridColumn::SummaryKind::Max && compareValues(v, best) > 0))
             best = v;
     }
     switch (kind) {
@@ -628,7 +635,8 @@ QVariantList GridModel::distinctValues(int column, int limit) const
             seen.insert(v.toString(), v);
     }
     QVariantList values = seen.values();
-    std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) { return compareValues(a, b) < 0; });
+    std::sort(values.begin(), values.end(),
+              [](const QVariant &a, const QVariant &b) { return compareValues(a, b) < 0; });
     if (limit >= 0 && values.size() > limit)
         values.resize(limit);
     return values;

@@ -13,7 +13,7 @@
 namespace db {
 class DataSet;
 class DataSetModel;
-}
+} // namespace db
 
 namespace widgets {
 
@@ -118,7 +118,7 @@ private:
 
     std::vector<Node> m_nodes; // 0 is the root
     std::vector<int> m_rowNode; // source row -> node holding it, -1 when filtered out
-    std::vector<int> m_rowPos;  // source row -> its place in that node
+    std::vector<int> m_rowPos; // source row -> its place in that node
     bool m_rebuilding = false;
     bool m_fetchHeld = false;
     int m_pinnedRow = -1;

@@ -16,10 +16,10 @@ GridNavigator::GridNavigator(QWidget *parent) : QWidget(parent), m_info(new QLab
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(1);
     const std::pair<Button, const char *> glyphs[] = {
-        {Button::First, "|◀"}, {Button::Prior, "◀"}, {Button::Next, "▶"}, {Button::Last, "▶|"},
-        {Button::Insert, "+"}, {Button::Delete, "−"}, {Button::Edit, "▲"}, {Button::Post, "✔"},
-        {Button::Cancel, "✖"}, {Button::Refresh, "↻"}, {Button::Filter, nullptr},
-        {Button::GotoBookmark, "⇥★"}, {Button::SetBookmark, "★"}};
+        {Button::First, "|◀"},     {Button::Prior, "◀"},   {Button::Next, "▶"},       {Button::Last, "▶|"},
+        {Button::Insert, "+"},     {Button::Delete, "−"},  {Button::Edit, "▲"},       {Button::Post, "✔"},
+        {Button::Cancel, "✖"},     {Button::Refresh, "↻"}, {Button::Filter, nullptr}, {Button::GotoBookmark, "⇥★"},
+        {Button::SetBookmark, "★"}};
     for (const auto &[button, glyph] : glyphs) {
         auto *tool = new QToolButton(this);
         tool->setText(glyph ? QString::fromUtf8(glyph) : gridText(QStringLiteral("Filter")));
@@ -126,10 +126,11 @@ void GridNavigator::removeRows()
     if (ds.recordCount() == 0)
         return;
     std::vector<int> rows = m_selectedRows ? m_selectedRows() : std::vector<int>();
-    const QString question = rows.size() > 1 ? QStringLiteral("Delete all selected records?") : QStringLiteral("Delete record?");
-    if (m_confirmDelete
-        && QMessageBox::question(this, QString(), gridText(question), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes)
+    const QString question =
+        rows.size() > 1 ? QStringLiteral("Delete all selected records?") : QStringLiteral("Delete record?");
+    if (m_confirmDelete &&
+        QMessageBox::question(this, QString(), gridText(question), QMessageBox::Yes | QMessageBox::No,
+                              QMessageBox::No) != QMessageBox::Yes)
         return;
     if (rows.empty() || (rows.size() == 1 && rows.front() == ds.recNo())) {
         ds.remove();

@@ -22,8 +22,21 @@ class GridNavigator : public QWidget
 {
     Q_OBJECT
 public:
-    enum class Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh, Filter,
-                        GotoBookmark, SetBookmark };
+    enum class Button {
+        First,
+        Prior,
+        Next,
+        Last,
+        Insert,
+        Delete,
+        Edit,
+        Post,
+        Cancel,
+        Refresh,
+        Filter,
+        GotoBookmark,
+        SetBookmark
+    };
     static constexpr int kButtonCount = int(Button::SetBookmark) + 1;
 
     explicit GridNavigator(QWidget *parent = nullptr);
@@ -35,7 +48,10 @@ public:
     QToolButton *button(Button button) const { return m_buttons.value(int(button)); }
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
     bool confirmDelete() const { return m_confirmDelete; }
-    void setButtonHandler(Button button, std::function<bool()> handler) { m_handlers[int(button)] = std::move(handler); }
+    void setButtonHandler(Button button, std::function<bool()> handler)
+    {
+        m_handlers[int(button)] = std::move(handler);
+    }
     // The rows selected in the grid's view: when there are several, delete removes them all.
     void setSelectedRows(std::function<std::vector<int>()> rows) { m_selectedRows = std::move(rows); }
     void setInfoPanelVisible(bool on);

@@ -93,8 +93,7 @@ void GridRowIndicator::drawMarker(QPainter &painter, const QRect &cell, Marker m
     painter.setPen(QPen(palette().color(QPalette::ButtonText), 1.5));
     painter.setBrush(palette().color(QPalette::ButtonText));
     switch (marker) {
-    case Marker::None:
-        break;
+    case Marker::None: break;
     case Marker::Browse: {
         const QPointF arrow[] = {{c.x() - r * 0.7, c.y() - r}, {c.x() + r * 0.8, c.y()}, {c.x() - r * 0.7, c.y() + r}};
         painter.drawPolygon(arrow, 3);

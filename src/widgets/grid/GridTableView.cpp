@@ -30,8 +30,11 @@ using core::filter::FilterNode;
 using core::filter::FilterOperator;
 
 GridTableView::GridTableView(GridModel *model, QWidget *parent)
-    : QTreeView(parent), m_model(model), m_header(new GridHeader(this)), m_delegate(new GridDelegate(model, this)),
-      m_indicator(new GridRowIndicator(this))
+    : QTreeView(parent)
+    , m_model(model)
+    , m_header(new GridHeader(this))
+    , m_delegate(new GridDelegate(model, this))
+    , m_indicator(new GridRowIndicator(this))
 {
     m_indicator->hide();
     setHeader(m_header);
@@ -50,15 +53,12 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
         emit buttonClicked(m_model->column(index.column()), button);
     });
     connect(m_header, &QHeaderView::sectionClicked, this, &GridTableView::headerClicked);
-    connect(m_header, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        showHeaderMenu(m_header->logicalIndexAt(pos), m_header->mapToGlobal(pos));
-    });
-    connect(m_header, &GridHeader::filterRowEdited, this, [this](int logical, const QString &text) {
-        setFilterRowText(m_model->column(logical), text);
-    });
-    connect(m_header, &GridHeader::filterRowOperatorChosen, this, [this](int logical, FilterOperator op) {
-        setFilterRowOperator(m_model->column(logical), op);
-    });
+    connect(m_header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { showHeaderMenu(m_header->logicalIndexAt(pos), m_header->mapToGlobal(pos)); });
+    connect(m_header, &GridHeader::filterRowEdited, this,
+            [this](int logical, const QString &text) { setFilterRowText(m_model->column(logical), text); });
+    connect(m_header, &GridHeader::filterRowOperatorChosen, this,
+            [this](int logical, FilterOperator op) { setFilterRowOperator(m_model->column(logical), op); });
     connect(m_header, &GridHeader::filterButtonClicked, this, &GridTableView::showFilterPopup);
     connect(m_header, &GridHeader::newRowRequested, this, &GridTableView::startNewRow);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridTableView::afterReset);
@@ -283,8 +283,8 @@ void GridTableView::clearSorting()
 void GridTableView::headerClicked(int logicalIndex)
 {
     const auto order = m_model->sortOrder();
-    const bool ascending = order.size() == 1 && order.first().first == logicalIndex
-        && order.first().second == Qt::AscendingOrder;
+    const bool ascending =
+        order.size() == 1 && order.first().first == logicalIndex && order.first().second == Qt::AscendingOrder;
     sortBy(m_model->column(logicalIndex), ascending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
@@ -472,7 +472,8 @@ std::optional<FilterNode> GridTableView::filterRowCondition(GridColumn *column) 
     if (op == FilterOperator::Like || op == FilterOperator::NotLike) {
         // Typed text matches what begins with it; a typed "%" or "_" is a pattern of its own.
         const bool pattern = text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
-        return FilterNode::condition(column->fieldName(), op, {pattern ? text : text + QLatin1Char('%')}, column->caption());
+        return FilterNode::condition(column->fieldName(), op, {pattern ? text : text + QLatin1Char('%')},
+                                     column->caption());
     }
     const int count = core::filter::operatorValueCount(op);
     QVariantList values;
@@ -496,18 +497,22 @@ QVariant GridTableView::typedValue(GridColumn *column, const QString &text) cons
     if (!type)
         return text;
     switch (*type) {
-    case db::ColumnType::SmallInt: case db::ColumnType::Integer: case db::ColumnType::BigInt:
-    case db::ColumnType::Numeric: case db::ColumnType::Float: case db::ColumnType::Double: {
+    case db::ColumnType::SmallInt:
+    case db::ColumnType::Integer:
+    case db::ColumnType::BigInt:
+    case db::ColumnType::Numeric:
+    case db::ColumnType::Float:
+    case db::ColumnType::Double: {
         bool ok = false;
         const double number = QString(text).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
         return ok ? QVariant(number) : QVariant(text);
     }
-    case db::ColumnType::Date: case db::ColumnType::Timestamp: {
+    case db::ColumnType::Date:
+    case db::ColumnType::Timestamp: {
         const QDate date = QDate::fromString(text.trimmed(), QStringLiteral("dd.MM.yyyy"));
         return date.isValid() ? QVariant(date) : QVariant(text);
     }
-    default:
-        return text;
+    default: return text;
     }
 }
 
@@ -778,7 +783,8 @@ void GridTableView::showHeaderMenu(int logicalIndex, const QPoint &globalPos)
         for (const auto &[key, align] : aligns) {
             QAction *action = alignment->addAction(gridText(QString::fromLatin1(key)));
             action->setObjectName(QString::fromLatin1(key));
-            connect(action, &QAction::triggered, this, [column, align = align] { column->setAlignment(align | Qt::AlignVCenter); });
+            connect(action, &QAction::triggered, this,
+                    [column, align = align] { column->setAlignment(align | Qt::AlignVCenter); });
         }
         add(QStringLiteral("Remove This Column"), [column] { column->setVisible(false); });
     }
@@ -813,9 +819,8 @@ void GridTableView::showFilterPopup(int logicalIndex, const QPoint &globalPos)
     if (!column)
         return;
     auto *popup = new HeaderFilterPopup(m_model->distinctValues(logicalIndex), column, this);
-    connect(popup, &HeaderFilterPopup::filterChosen, this, [this, column](const FilterNode &node) {
-        setColumnFilter(column, node);
-    });
+    connect(popup, &HeaderFilterPopup::filterChosen, this,
+            [this, column](const FilterNode &node) { setColumnFilter(column, node); });
     connect(popup, &HeaderFilterPopup::filterCleared, this, [this, column] { clearColumnFilter(column); });
     popup->move(globalPos);
     popup->show();

@@ -17,6 +17,9 @@ public:
 };
 
 // Shorthand used all over the grid.
-inline QString gridText(const QString &key) { return GridTexts::text(key); }
+inline QString gridText(const QString &key)
+{
+    return GridTexts::text(key);
+}
 
 } // namespace widgets

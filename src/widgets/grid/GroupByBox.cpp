@@ -18,7 +18,10 @@ const char *const kColumnProperty = "velmorGroupColumn";
 }
 
 GroupByBox::GroupByBox(GridTableView *view, QWidget *parent)
-    : QWidget(parent), m_view(view), m_layout(new QHBoxLayout(this)), m_prompt(new QLabel(this))
+    : QWidget(parent)
+    , m_view(view)
+    , m_layout(new QHBoxLayout(this))
+    , m_prompt(new QLabel(this))
 {
     m_layout->setContentsMargins(4, 2, 4, 2);
     m_prompt->setText(gridText(QStringLiteral("Drag a column header here to group by that column")));
@@ -162,8 +165,7 @@ bool GroupByBox::itemMouseEvent(QToolButton *item, QEvent *event)
             m_view->groupBy(column, level);
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

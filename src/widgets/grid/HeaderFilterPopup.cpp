@@ -14,8 +14,11 @@ using core::filter::FilterNode;
 using core::filter::FilterOperator;
 
 HeaderFilterPopup::HeaderFilterPopup(const QVariantList &values, GridColumn *column, QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_list(new QListWidget(this)), m_apply(new QPushButton(this)), m_column(column),
-      m_values(values)
+    : QFrame(parent, Qt::Popup)
+    , m_list(new QListWidget(this))
+    , m_apply(new QPushButton(this))
+    , m_column(column)
+    , m_values(values)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::Box);
@@ -24,7 +27,8 @@ HeaderFilterPopup::HeaderFilterPopup(const QVariantList &values, GridColumn *col
     for (const char *key : {"(All)", "(Custom...)", "(Blanks)", "(NonBlanks)"})
         m_list->addItem(gridText(QString::fromLatin1(key)));
     for (const QVariant &value : values) {
-        auto *item = new QListWidgetItem(column->displayText(value).isEmpty() ? value.toString() : column->displayText(value), m_list);
+        auto *item = new QListWidgetItem(
+            column->displayText(value).isEmpty() ? value.toString() : column->displayText(value), m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -45,9 +49,7 @@ HeaderFilterPopup::HeaderFilterPopup(const QVariantList &values, GridColumn *col
 void HeaderFilterPopup::special(int row)
 {
     switch (row) {
-    case 0:
-        emit filterCleared();
-        break;
+    case 0: emit filterCleared(); break;
     case 1: {
         close();
         FilterBuilderDialog dialog({{m_column->fieldName(), m_column->caption()}}, parentWidget());
@@ -61,7 +63,8 @@ void HeaderFilterPopup::special(int row)
         emit filterChosen(FilterNode::condition(m_column->fieldName(), FilterOperator::Blank, {}, m_column->caption()));
         break;
     default:
-        emit filterChosen(FilterNode::condition(m_column->fieldName(), FilterOperator::NotBlank, {}, m_column->caption()));
+        emit filterChosen(
+            FilterNode::condition(m_column->fieldName(), FilterOperator::NotBlank, {}, m_column->caption()));
         break;
     }
     close();
@@ -77,9 +80,11 @@ void HeaderFilterPopup::applyChecked()
     if (chosen.isEmpty())
         emit filterCleared();
     else if (chosen.size() == 1)
-        emit filterChosen(FilterNode::condition(m_column->fieldName(), FilterOperator::Equal, chosen, m_column->caption()));
+        emit filterChosen(
+            FilterNode::condition(m_column->fieldName(), FilterOperator::Equal, chosen, m_column->caption()));
     else
-        emit filterChosen(FilterNode::condition(m_column->fieldName(), FilterOperator::In, chosen, m_column->caption()));
+        emit filterChosen(
+            FilterNode::condition(m_column->fieldName(), FilterOperator::In, chosen, m_column->caption()));
     close();
 }
 

@@ -18,10 +18,12 @@
 namespace widgets {
 
 TAramaSecmeForm::TAramaSecmeForm(db::Transaction &transaction, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_aramaQuery(std::make_unique<db::DataSet>(transaction)), m_transaction(transaction),
-      m_grid(new DataGrid(DataGrid::ViewKind::Table, this)), m_ok(new QPushButton(QStringLiteral("Ok"), this)),
-      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_aramaQuery(std::make_unique<db::DataSet>(transaction))
+    , m_transaction(transaction)
+    , m_grid(new DataGrid(DataGrid::ViewKind::Table, this))
+    , m_ok(new QPushButton(QStringLiteral("Ok"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Rudu Redurar Ver 8.0"));
     m_ok->setObjectName(QStringLiteral("OkcxButton"));
@@ -57,8 +59,8 @@ TAramaSecmeForm::TAramaSecmeForm(db::Transaction &transaction, QWidget *parent)
     connect(m_ok, &QPushButton::clicked, this, &TAramaSecmeForm::OkcxButtonClick);
     connect(m_cancel, &QPushButton::clicked, this, &TAramaSecmeForm::cxButton2Click);
     db::DataSet *query = m_aramaQuery.get();
-    for (auto signal : {&db::DataSet::afterOpen, &db::DataSet::afterClose, &db::DataSet::afterScroll,
-                        &db::DataSet::afterDelete})
+    for (auto signal :
+         {&db::DataSet::afterOpen, &db::DataSet::afterClose, &db::DataSet::afterScroll, &db::DataSet::afterDelete})
         connect(query, signal, this, &TAramaSecmeForm::DataSourceDataChange);
     connect(query, &db::DataSet::rowsFetched, this, &TAramaSecmeForm::DataSourceDataChange);
     connect(view, &QAbstractItemView::doubleClicked, this, [this] {

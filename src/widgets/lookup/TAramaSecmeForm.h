@@ -9,7 +9,7 @@ class QPushButton;
 namespace db {
 class DataSet;
 class Transaction;
-}
+} // namespace db
 
 namespace widgets {
 

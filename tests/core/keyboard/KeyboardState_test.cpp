@@ -7,7 +7,8 @@ using core::keyboard::KeyboardState;
 TEST(KeyboardStateTest, LocksThatAreOnShowInOrderBeforeTheInsertMode)
 {
     const std::optional<bool> unknown;
-    struct Case {
+    struct Case
+    {
         std::optional<bool> caps, num, scroll;
         bool insert;
         const char *text;

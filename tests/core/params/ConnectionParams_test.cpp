@@ -11,12 +11,10 @@ using core::params::ConnectionParams;
 namespace {
 
 // Points the user settings at an empty folder for the lifetime of a test.
-class IsolatedSettings {
+class IsolatedSettings
+{
 public:
-    IsolatedSettings()
-    {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
-    }
+    IsolatedSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path()); }
     ~IsolatedSettings()
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
@@ -27,10 +25,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-class EnvironmentPassword {
+class EnvironmentPassword
+{
 public:
     explicit EnvironmentPassword(const QByteArray &value)
-        : m_old(qgetenv("VELMOR_FB_PASSWORD")), m_had(qEnvironmentVariableIsSet("VELMOR_FB_PASSWORD"))
+        : m_old(qgetenv("VELMOR_FB_PASSWORD"))
+        , m_had(qEnvironmentVariableIsSet("VELMOR_FB_PASSWORD"))
     {
         if (value.isNull())
             qunsetenv("VELMOR_FB_PASSWORD");
@@ -65,7 +65,8 @@ TEST(ConnectionParams, BuiltInRecordPointsAtTheLocalServer)
 TEST(ConnectionParams, BuiltInPasswordIsASetting)
 {
     IsolatedSettings settings;
-    struct Case {
+    struct Case
+    {
         const char *name;
         QByteArray environment;
         QString setting;

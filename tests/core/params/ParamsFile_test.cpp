@@ -17,22 +17,51 @@ namespace {
 // A complete file written from the layout by hand: header, the six descriptors and one
 // record (ServerName "localhost", ServerPath "/db/scale.fdb", UserName "SYSDBA",
 // Password "secret", UseEvent "E", ConfigNo 7).
-const QByteArray kGolden = QByteArray::fromHex(
-    "566572"                                   // "Ver"
-    "8fc2f5285c8ffe3f"                         // 1.91
-    "06000000"                                 // six descriptors
-    "64000000" "0100" "0b00" "5365727665724e616d6500"  // 100, text, "ServerName\0"
-    "c8000000" "0100" "0b00" "53657276657250617468" "00" // 200, text, "ServerPath\0"
-    "14000000" "0100" "0900" "557365724e616d6500"      // 20, text, "UserName\0"
-    "14000000" "0100" "0900" "50617373776f726400"      // 20, text, "Password\0"
-    "01000000" "0100" "0900" "5573654576656e7400"      // 1, text, "UseEvent\0"
-    "04000000" "0300" "0900" "436f6e6669674e6f00"      // 4, integer, "ConfigNo\0"
-    "01" "09000000" "6c6f63616c686f7374"               // "localhost"
-    "01" "0d000000" "2f64622f7363616c652e666462"       // "/db/scale.fdb"
-    "01" "06000000" "535953444241"                     // "SYSDBA"
-    "01" "06000000" "736563726574"                     // "secret"
-    "01" "01000000" "45"                               // "E"
-    "01" "07000000");                                  // 7
+const QByteArray kGolden = QByteArray::fromHex("566572" // "Ver"
+                                               "8fc2f5285c8ffe3f" // 1.91
+                                               "06000000" // six descriptors
+                                               "64000000"
+                                               "0100"
+                                               "0b00"
+                                               "5365727665724e616d6500" // 100, text, "ServerName\0"
+                                               "c8000000"
+                                               "0100"
+                                               "0b00"
+                                               "53657276657250617468"
+                                               "00" // 200, text, "ServerPath\0"
+                                               "14000000"
+                                               "0100"
+                                               "0900"
+                                               "557365724e616d6500" // 20, text, "UserName\0"
+                                               "14000000"
+                                               "0100"
+                                               "0900"
+                                               "50617373776f726400" // 20, text, "Password\0"
+                                               "01000000"
+                                               "0100"
+                                               "0900"
+                                               "5573654576656e7400" // 1, text, "UseEvent\0"
+                                               "04000000"
+                                               "0300"
+                                               "0900"
+                                               "436f6e6669674e6f00" // 4, integer, "ConfigNo\0"
+                                               "01"
+                                               "09000000"
+                                               "6c6f63616c686f7374" // "localhost"
+                                               "01"
+                                               "0d000000"
+                                               "2f64622f7363616c652e666462" // "/db/scale.fdb"
+                                               "01"
+                                               "06000000"
+                                               "535953444241" // "SYSDBA"
+                                               "01"
+                                               "06000000"
+                                               "736563726574" // "secret"
+                                               "01"
+                                               "01000000"
+                                               "45" // "E"
+                                               "01"
+                                               "07000000"); // 7
 
 ConnectionParams goldenRecord()
 {
@@ -47,7 +76,8 @@ ConnectionParams goldenRecord()
 }
 
 // Builds files for the edge cases, one descriptor and value at a time.
-class FileBuilder {
+class FileBuilder
+{
 public:
     explicit FileBuilder(qint32 descriptorCount)
     {
@@ -101,8 +131,12 @@ private:
 FileBuilder sixFields()
 {
     FileBuilder b(6);
-    b.descriptor("ServerName", 1, 100).descriptor("ServerPath", 1, 200).descriptor("UserName", 1, 20)
-        .descriptor("Password", 1, 20).descriptor("UseEvent", 1, 1).descriptor("ConfigNo", 3, 4);
+    b.descriptor("ServerName", 1, 100)
+        .descriptor("ServerPath", 1, 200)
+        .descriptor("UserName", 1, 20)
+        .descriptor("Password", 1, 20)
+        .descriptor("UseEvent", 1, 1)
+        .descriptor("ConfigNo", 3, 4);
     return b;
 }
 
@@ -164,7 +198,8 @@ TEST(ParamsFile, WritingCutsValuesToTheirWidths)
     EXPECT_EQ(*back, record(QString(100, 'n'), QString(200, 'p'), QString(20, 'u'), QString(20, 'w'), "E", 1));
 }
 
-struct ReadCase {
+struct ReadCase
+{
     const char *name;
     std::function<QByteArray()> file;
     std::optional<ConnectionParams> expected;
@@ -176,7 +211,9 @@ TEST(ParamsFile, ReadsTheLayoutsItMeets)
         {"older file with four fields",
          [] {
              FileBuilder b(4);
-             b.descriptor("ServerName", 1, 100).descriptor("ServerPath", 1, 200).descriptor("UserName", 1, 20)
+             b.descriptor("ServerName", 1, 100)
+                 .descriptor("ServerPath", 1, 200)
+                 .descriptor("UserName", 1, 20)
                  .descriptor("Password", 1, 20);
              return b.text("srv").text("/a.fdb").text("SYSDBA").text("pw").bytes();
          },
@@ -198,7 +235,9 @@ TEST(ParamsFile, ReadsTheLayoutsItMeets)
         {"unknown descriptors are skipped with their values",
          [] {
              FileBuilder b(4);
-             b.descriptor("Extra", 1, 50).descriptor("ServerName", 1, 100).descriptor("Port", 3, 4)
+             b.descriptor("Extra", 1, 50)
+                 .descriptor("ServerName", 1, 100)
+                 .descriptor("Port", 3, 4)
                  .descriptor("Stamp", 11, 8);
              return b.text("skip me").text("host").integer(3050).integer(-1).integer(-1).bytes();
          },
@@ -212,7 +251,13 @@ TEST(ParamsFile, ReadsTheLayoutsItMeets)
          record("", "", "", "", "", std::nullopt)},
         {"null values",
          [] {
-             return sixFields().nullText().text("/p.fdb").nullText().nullText().nullText().integer(std::nullopt)
+             return sixFields()
+                 .nullText()
+                 .text("/p.fdb")
+                 .nullText()
+                 .nullText()
+                 .nullText()
+                 .integer(std::nullopt)
                  .bytes();
          },
          record("", "/p.fdb", "", "", "", std::nullopt)},
@@ -238,7 +283,8 @@ TEST(ParamsFile, ReadsTheLayoutsItMeets)
     }
 }
 
-struct BadCase {
+struct BadCase
+{
     const char *name;
     std::function<QByteArray()> file;
     const char *message;
@@ -253,8 +299,8 @@ TEST(ParamsFile, RejectsMalformedFiles)
         {"no Ver header", [] { return QByteArray("Xer") + kGolden.mid(3); }, "Invalid stream format"},
         {"cut inside a descriptor", [] { return kGolden.left(40); }, "Stream read error"},
         {"cut inside the record", [] { return kGolden.left(kGolden.size() - 3); }, "Stream read error"},
-        {"text count beyond the end",
-         [] { return sixFields().bytes() + QByteArray::fromHex("01ffffff7f41"); }, "Stream read error"},
+        {"text count beyond the end", [] { return sixFields().bytes() + QByteArray::fromHex("01ffffff7f41"); },
+         "Stream read error"},
         {"empty file", [] { return QByteArray(); }, "Stream read error"},
     };
     for (const BadCase &c : cases) {

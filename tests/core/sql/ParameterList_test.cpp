@@ -9,7 +9,8 @@ using namespace core::sql;
 
 TEST(ParameterList, ReplacesOnlyRealParameters)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *text;
         QStringList names;

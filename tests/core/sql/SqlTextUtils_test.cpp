@@ -46,8 +46,10 @@ TEST(SqlTextUtils, SetWhereInSQL)
          "SELECT * FROM T where (K IN (SELECT K FROM U WHERE X = 1) ) AND (A = 1) ORDER BY K\r\n"},
         {"SELECT A FROM T UNION SELECT A FROM U", "A = 1", false,
          "SELECT A FROM T WHERE (A = 1) UNION SELECT A FROM U\r\n"},
-        {"/* report */ SELECT * FROM T -- all\n", "A = 1", false, "/* report */ SELECT * FROM T -- all\r\nWHERE (A = 1) "},
-        {"SELECT * FROM T WHERE B = 2 -- two\n", "A = 1", true, "SELECT * FROM T where (B = 2 -- two\r\n) AND (A = 1) "},
+        {"/* report */ SELECT * FROM T -- all\n", "A = 1", false,
+         "/* report */ SELECT * FROM T -- all\r\nWHERE (A = 1) "},
+        {"SELECT * FROM T WHERE B = 2 -- two\n", "A = 1", true,
+         "SELECT * FROM T where (B = 2 -- two\r\n) AND (A = 1) "},
         {"SELECT * FROM T;", "A = 1", false, "SELECT * FROM T WHERE (A = 1) ;\r\n"},
         {"SELECT \"Name\" FROM \"T\" WHERE \"Name\" = 'it''s'", "A = 1", true,
          "SELECT \"Name\" FROM \"T\" where (\"Name\" = 'it''s'\r\n) AND (A = 1) "},
@@ -84,7 +86,8 @@ TEST(SqlTextUtils, SetOrderByInSQL)
 
 TEST(SqlTextUtils, SetGroupByInSQL)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *fields;
         const char *groups;
@@ -102,7 +105,8 @@ TEST(SqlTextUtils, SetGroupByInSQL)
     for (const auto &c : cases) {
         QString result;
         try {
-            result = SetGroupByInSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.fields), QString::fromUtf8(c.groups));
+            result =
+                SetGroupByInSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.fields), QString::fromUtf8(c.groups));
         } catch (const SqlParseError &) {
             result = QStringLiteral("<error>");
         }
@@ -112,7 +116,8 @@ TEST(SqlTextUtils, SetGroupByInSQL)
 
 TEST(SqlTextUtils, EditorsPassParserErrorsOn)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *argument;
         int editor; // 0 where, 1 order by, 2 group by
@@ -121,9 +126,11 @@ TEST(SqlTextUtils, EditorsPassParserErrorsOn)
         {"SELECT * FROM T WHERE A = 'x", "B = 1", 0, "No end quote (') found in SQL text for start quote (')"},
         {"SELECT * FROM T ORDER BY A WHERE B = 1", "B = 1", 0, "Statement status code is 257"},
         {"SELECT * FROM T", "B = 'x", 0, "No end quote (') found in SQL text for start quote (')"},
-        {"SELECT * FROM T", "A NULLS", 1, "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
+        {"SELECT * FROM T", "A NULLS", 1,
+         "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
         {"SELECT * FROM T ORDER A", "B", 1, "\"ORDER BY\": \"ORDER\" not followed by \"BY\""},
-        {"SELECT * FROM T", "A)", 2, "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLGroupByList\""},
+        {"SELECT * FROM T", "A)", 2,
+         "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLGroupByList\""},
     };
     for (const auto &c : cases) {
         const QString sql = QString::fromUtf8(c.sql);
@@ -144,7 +151,8 @@ TEST(SqlTextUtils, EditorsPassParserErrorsOn)
 
 TEST(SqlTextUtils, GetTableNamesInSQL)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *names;
         bool warned;
@@ -180,7 +188,8 @@ TEST(SqlTextUtils, GetTableNamesInSQL)
 
 TEST(SqlTextUtils, ReplaceMarkerInSQL)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *condition;
         const char *result;
@@ -208,7 +217,8 @@ TEST(SqlTextUtils, ReplaceParameters)
     QStringList ten;
     for (int i = 1; i <= 10; ++i)
         ten << QStringLiteral("v%1").arg(i);
-    const struct {
+    const struct
+    {
         const char *text;
         QStringList values;
         QStringList operators;

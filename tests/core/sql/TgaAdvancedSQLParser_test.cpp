@@ -66,7 +66,8 @@ QStringList tableNames(const TgaCustomSQLStatement &s)
 
 TEST(TgaAdvancedSQLParser, ChoosesStatementClassByFirstWord)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         TSQLStatementType type;
     } cases[] = {
@@ -91,7 +92,8 @@ TEST(TgaAdvancedSQLParser, ChoosesStatementClassByFirstWord)
 
 TEST(TgaAdvancedSQLParser, ReadsClauseTextsAndKeepsText)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *fields;
         const char *where;
@@ -102,8 +104,8 @@ TEST(TgaAdvancedSQLParser, ReadsClauseTextsAndKeepsText)
         {"SELECT A, B FROM T", "A, B ", "", "", "", ""},
         {"SELECT A FROM T WHERE B = 1", "A ", "B = 1\r\n", "", "", ""},
         {"SELECT A FROM T where  B = 1 ORDER BY A DESC", "A ", "B = 1 ", "", "", "A DESC\r\n"},
-        {"SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 1 ORDER BY 2",
-         "A, COUNT(*) ", "", "A ", "COUNT(*) > 1 ", "2\r\n"},
+        {"SELECT A, COUNT(*) FROM T GROUP BY A HAVING COUNT(*) > 1 ORDER BY 2", "A, COUNT(*) ", "", "A ",
+         "COUNT(*) > 1 ", "2\r\n"},
         {"SELECT A /* c */ FROM T WHERE B = 1 -- note\nORDER BY A", "A /* c */ ", "B = 1 -- note\r\n", "", "", "A\r\n"},
         {"SELECT A FROM T ORDER /* x */ BY\nA NULLS LAST", "A ", "", "", "", "A NULLS LAST\r\n"},
         {"SELECT A FROM T WHERE B IN (SELECT B FROM U WHERE C = 1) ORDER BY A", "A ",
@@ -132,7 +134,8 @@ TEST(TgaAdvancedSQLParser, ReadsClauseTextsAndKeepsText)
 
 TEST(TgaAdvancedSQLParser, PutsPlaceholdersWhereAbsentClausesBelong)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *layout;
     } cases[] = {
@@ -142,7 +145,8 @@ TEST(TgaAdvancedSQLParser, PutsPlaceholdersWhereAbsentClausesBelong)
         {"SELECT A FROM T GROUP BY A", "SELECT A FROM T [W]GROUP BY A\r\n[H][O]"},
         {"SELECT A FROM T;", "SELECT A FROM T[W][G][H][O];\r\n"},
         {"SELECT A FROM T UNION SELECT B FROM U", "SELECT A FROM T [W][G][H][O]UNION SELECT B FROM U\r\n[?][?][?][?]"},
-        {"SELECT A FROM T WHERE B IN (SELECT B FROM U)", "SELECT A FROM T WHERE B IN (SELECT B FROM U[?][?][?][?][E])\r\n[G][H][O]"},
+        {"SELECT A FROM T WHERE B IN (SELECT B FROM U)",
+         "SELECT A FROM T WHERE B IN (SELECT B FROM U[?][?][?][?][E])\r\n[G][H][O]"},
     };
     for (const auto &c : cases) {
         TgaAdvancedSQLParser parser;
@@ -158,7 +162,8 @@ TEST(TgaAdvancedSQLParser, PutsPlaceholdersWhereAbsentClausesBelong)
 
 TEST(TgaAdvancedSQLParser, RaisesDocumentedErrors)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *message;
     } cases[] = {
@@ -167,17 +172,25 @@ TEST(TgaAdvancedSQLParser, RaisesDocumentedErrors)
         {"SELECT * FROM T HAVING X > 1", "Statement status code is 257"},
         {"SELECT * WHERE A = 1", "Statement status code is 257"},
         {"SELECT * FROM T WHERE A = 1 INNER JOIN U", "Statement status code is 257"},
-        {"SELECT * FROM T WHERE (A = 1))", "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLWhereExpression\""},
+        {"SELECT * FROM T WHERE (A = 1))",
+         "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLWhereExpression\""},
         {"SELECT * FROM T ORDER A", "\"ORDER BY\": \"ORDER\" not followed by \"BY\""},
         {"SELECT * FROM T GROUP A", "\"GROUP BY\": \"GROUP\" not followed by \"BY\""},
         {"SELECT * FROM T ORDER", "\"ORDER BY\": \"ORDER\" not followed by \"BY\""},
-        {"SELECT * FROM T ORDER BY A NULLS HIGH", "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
-        {"SELECT * FROM T ORDER BY A NULLS", "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
-        {"SELECT * FROM T + 1", "Statement part parser \"TgaSQLTable\" does not accept token \"+\" in it's current state"},
-        {"SELECT * FROM 'T'", "Statement part parser \"TgaSQLTable\" does not accept token \"'T'\" in it's current state"},
-        {"SELECT * FROM T AS 5 WHERE", "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLTable\""},
-        {"SELECT * FROM T LEFT X U", "Statement part parser \"TgaJoinClause\" does not accept token \"X\" in it's current state"},
-        {"SELECT * FROM T JOIN U X Y ON 1 = 1", "Cant \"ExecuteTokeAdded\": stament part parse finished, part parser class: \"TgaSQLTable\""},
+        {"SELECT * FROM T ORDER BY A NULLS HIGH",
+         "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
+        {"SELECT * FROM T ORDER BY A NULLS",
+         "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\""},
+        {"SELECT * FROM T + 1",
+         "Statement part parser \"TgaSQLTable\" does not accept token \"+\" in it's current state"},
+        {"SELECT * FROM 'T'",
+         "Statement part parser \"TgaSQLTable\" does not accept token \"'T'\" in it's current state"},
+        {"SELECT * FROM T AS 5 WHERE",
+         "Cant \"ExecuteTokeAdded\": stament part inavlid, part parser class: \"TgaSQLTable\""},
+        {"SELECT * FROM T LEFT X U",
+         "Statement part parser \"TgaJoinClause\" does not accept token \"X\" in it's current state"},
+        {"SELECT * FROM T JOIN U X Y ON 1 = 1",
+         "Cant \"ExecuteTokeAdded\": stament part parse finished, part parser class: \"TgaSQLTable\""},
         {"SELECT * FROM T WHERE A = 'open", "No end quote (') found in SQL text for start quote (')"},
     };
     for (const auto &c : cases)
@@ -186,7 +199,8 @@ TEST(TgaAdvancedSQLParser, RaisesDocumentedErrors)
 
 TEST(TgaAdvancedSQLParser, ListsTablesWithAliasesInReadingOrder)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         QStringList tables; // prefix|name|alias
     } cases[] = {
@@ -243,12 +257,14 @@ TEST(TgaAdvancedSQLParser, UnionClausesBelongToFirstSelect)
     ASSERT_NE(s->NextUnionPart(), nullptr);
     EXPECT_EQ(s->NextUnionPart()->WhereClause().AsString(), QStringLiteral("Y = 2 "));
     s->WhereClause().setAsString(QStringLiteral("Z = 3"));
-    EXPECT_EQ(s->AsString(), QStringLiteral("SELECT A FROM T where Z = 3 UNION SELECT A FROM U WHERE Y = 2 ORDER BY 1\r\n"));
+    EXPECT_EQ(s->AsString(),
+              QStringLiteral("SELECT A FROM T where Z = 3 UNION SELECT A FROM U WHERE Y = 2 ORDER BY 1\r\n"));
 }
 
 TEST(TgaAdvancedSQLParser, SettingClauseTextAddsPrefixAndOneBlank)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         const char *clause; // W, G, O or F
         const char *value;
@@ -284,7 +300,8 @@ TEST(TgaAdvancedSQLParser, SettingClauseTextAddsPrefixAndOneBlank)
 
 TEST(TgaAdvancedSQLParser, FailedClauseEditLeavesStatementAsItWas)
 {
-    const struct {
+    const struct
+    {
         const char *value;
         bool order;
     } cases[] = {

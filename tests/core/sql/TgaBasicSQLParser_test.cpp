@@ -83,17 +83,15 @@ TEST(TgaBasicSQLParser, SplitsTextIntoTokenKinds)
 
 TEST(TgaBasicSQLParser, TokenStringDropsQuotesAndColon)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         QString tokenString;
         bool quoted;
         QChar quote;
     } cases[] = {
-        {"\"Name\"", "Name", true, '"'},
-        {"'text'", "text", true, '\''},
-        {":PARAM", "PARAM", false, ' '},
-        {":'p'", "p", true, '\''},
-        {"plain", "plain", false, ' '},
+        {"\"Name\"", "Name", true, '"'}, {"'text'", "text", true, '\''}, {":PARAM", "PARAM", false, ' '},
+        {":'p'", "p", true, '\''},       {"plain", "plain", false, ' '},
     };
     for (const auto &c : cases) {
         TgaBasicSQLParser parser;
@@ -108,7 +106,8 @@ TEST(TgaBasicSQLParser, TokenStringDropsQuotesAndColon)
 
 TEST(TgaBasicSQLParser, RaisesForUnclosedAndUnknownQuotes)
 {
-    const struct {
+    const struct
+    {
         const char *sql;
         bool addUnknownBracket;
         const char *message;
@@ -124,8 +123,7 @@ TEST(TgaBasicSQLParser, RaisesForUnclosedAndUnknownQuotes)
             parser.SymbolQuotes().append({QLatin1Char('['), QLatin1Char(']'), qtUnknown});
         parser.setText(QString::fromUtf8(c.sql));
         try {
-            for (parser.Reset(); parser.Token() != stEnd; parser.NextToken()) {
-            }
+            for (parser.Reset(); parser.Token() != stEnd; parser.NextToken()) {}
             ADD_FAILURE() << "no error for " << c.sql;
         } catch (const SqlParseError &e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
@@ -151,15 +149,15 @@ TEST(TgaBasicSQLParser, RaisesEventAfterEveryTokenAndStopsAtEnd)
     parser.OnTokenParsed = [&](const TgaSQLTokenObj &t) { seen << tokenKindName(t.TokenType); };
     parser.setText(QStringLiteral("a,1"));
     parser.Reset();
-    while (parser.NextToken() != stEnd) {
-    }
+    while (parser.NextToken() != stEnd) {}
     EXPECT_EQ(parser.NextToken(), stEnd);
     EXPECT_EQ(seen, QStringList({"stSymbol", "stComma", "stNumber", "stEnd"}));
 }
 
 TEST(TgaBasicSQLParser, SQLTextJoinsLinesWithCrLfAfterEach)
 {
-    const struct {
+    const struct
+    {
         QString in;
         QString joined;
     } cases[] = {

@@ -32,15 +32,16 @@ TEST(PasswordHash, HashOfTheEmptyPasswordIsStillAPassword)
 
 TEST(PasswordHash, StoredValuesOfEveryKind)
 {
-    struct Case {
+    struct Case
+    {
         const char *stored;
         const char *entry;
         bool isHash;
         bool verifies;
     };
     const std::vector<Case> cases = {
-        {"", "", false, true},           // no password
-        {"", "*", false, true},          // no password accepts any entry
+        {"", "", false, true}, // no password
+        {"", "*", false, true}, // no password accepts any entry
         {"", "anything", false, true},
         {"secret", "secret", false, true}, // plain value from before hashing
         {"secret", "Secret", false, false},
