@@ -154,8 +154,8 @@ Weighing::Result Weighing::firstWeighing(const core::weighing::WeightReading &we
                             "GEN04_KEY", "GEN05_KEY", "SQL01_KEY"})
         io.setValue(QString::fromLatin1(key), keyOf(row, key));
     io.setValue(QStringLiteral("SYS01_KEY"), m_userKey);
-    io.setValue(QStringLiteral("MAL02_IO"), 0);
-    io.setValue(QStringLiteral("MAL02_ISPRINT"), QStringLiteral("H"));
+    io.setValue(QStringLiteral("MAL02_IO"), first.MAL02_IO);
+    io.setValue(QStringLiteral("MAL02_ISPRINT"), first.MAL02_ISPRINT);
     io.setValue(QStringLiteral("MAL02_CR_DATE"), first.MAL02_CR_DATE);
     io.setValue(QStringLiteral("MAL02_CR_TIME"), first.MAL02_CR_TIME);
     io.post();

@@ -108,3 +108,21 @@ TEST_F(TicketPrintTest, NothingShownLeavesTheRecordUnprinted)
         EXPECT_FALSE(QFile::exists(m_pdf));
     }
 }
+
+TEST_F(TicketPrintTest, APlainUserSeesTheTicketedRecordUntilTheRecordsAreReadAgain)
+{
+    const QString plainUsersCondition = QStringLiteral("MAL02_CR_DATE = CURRENT_DATE  AND  MAL02_ISPRINT = 'H'");
+    exec(tr(),
+         QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, MAL02_WEIGHING1, MAL02_CR_DATE, MAL02_ISPRINT) "
+                        "VALUES (900, 7000, CURRENT_DATE - 1, 'H')"));
+    m_weighing->openRecords(plainUsersCondition);
+    db::DataSet &records = m_weighing->IOIBQuery();
+    records.fetchAll();
+    ASSERT_EQ(records.recordCount(), 1);
+    TDirektPrintForm form(environment());
+    ASSERT_EQ(m_weighing->printTicket(form, TDirektPrintForm::kModePrint), Weighing::PrintOutcome::MarkedPrinted);
+    EXPECT_EQ(records.recordCount(), 1);
+    EXPECT_EQ(records.value(QStringLiteral("MAL02_ISPRINT")).toString(), QStringLiteral("E"));
+    records.refresh();
+    EXPECT_TRUE(records.isEmpty());
+}

@@ -141,3 +141,17 @@ TEST_F(WeighingTest, SecondWeighingOnlyOnAnOpenRecord)
     EXPECT_EQ(again.warning, (WeighingWarning{kIncorectOption, 2000}));
     EXPECT_DOUBLE_EQ(scalar(tr(), QStringLiteral("SELECT MAL02_TARA FROM MAL02_IO_RECORDS")).toDouble(), 5200);
 }
+
+TEST_F(WeighingTest, StationRowSavesAreStampedAndCommitted)
+{
+    exec(tr(), QStringLiteral("UPDATE GEN02_CONFIG SET SYS01_KEY = NULL"));
+    tr().commitRetaining();
+    chooseVehicle(kTaredVehicle);
+    EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT SYS01_KEY FROM GEN02_CONFIG WHERE GEN02_KEY = 1")).toInt(), kUserKey);
+    // The re-read after the save shows the stored choice by its name.
+    EXPECT_EQ(m_weighing->ConfigTanimQuery().value(QStringLiteral("GEN03_CAR_NO")).toString(),
+              QStringLiteral("PB 7777 TT"));
+    tr().rollbackRetaining();
+    EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT GEN03_KEY FROM GEN02_CONFIG WHERE GEN02_KEY = 1")).toInt(),
+              kTaredVehicle);
+}

@@ -21,6 +21,9 @@ struct FirstWeighing
     bool fromStandardTare = false;
     QDate MAL02_CR_DATE;
     QTime MAL02_CR_TIME;
+    // An open record that has no ticket yet.
+    int MAL02_IO = 0;
+    QString MAL02_ISPRINT = QStringLiteral("H");
 
     bool refused() const { return refusal.has_value(); }
 };

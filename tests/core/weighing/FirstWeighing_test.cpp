@@ -148,6 +148,8 @@ TEST(FirstWeighing, ChecksInOrderThenTakesStandardTareOrLiveWeight)
         EXPECT_EQ(result.fromStandardTare, c.fromStandardTare);
         EXPECT_EQ(result.MAL02_CR_DATE, kNow.date());
         EXPECT_EQ(result.MAL02_CR_TIME, kNow.time());
+        EXPECT_EQ(result.MAL02_IO, 0);
+        EXPECT_EQ(result.MAL02_ISPRINT, QStringLiteral("H"));
     }
 }
 
