@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QLabel>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
