@@ -1,5 +1,6 @@
 #include "app/MenuTable.h"
 
+#include "app/BroadcastEvents.h"
 #include "app/TDModule.h"
 #include "app/TMainForm.h"
 #include "app/TServerForm.h"
@@ -18,8 +19,8 @@ const MenuEntry kEntries[] = {
          TServerForm window(*form.module(), &form);
          window.exec();
      }},
-    {"11", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_ACILKAPAT")); }},
-    {"13", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_GUNCEL_UYARI")); }},
+    {"11", false, [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kClose)); }},
+    {"13", false, [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kUpdate)); }},
     {"18", true,
      [](TMainForm &form) {
          maintenance::TBackupForm window(form.module()->ParamMemData, form.module()->IBDatabase, &form);

@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/BroadcastEvents.h"
 #include "app/LockKeys.h"
 #include "app/MenuTable.h"
 #include "app/ProgramEnd.h"
@@ -10,6 +11,7 @@
 #include "users/TUserSelectForm.h"
 #include "widgets/WeightDisplay.h"
 #include "widgets/captions/FieldCaptions.h"
+#include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridColumn.h"
@@ -160,17 +162,15 @@ void TMainForm::FormShow()
         return;
     widgets::TurkceGrid();
     OpenUserForm();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    widgets::WaitCursor wait;
     try {
         registerEvents();
         dxStatusBar2[1]->setText(m_module->databaseName());
         dxStatusBar2[0]->setText(QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")));
     } catch (const std::exception &error) {
-        QApplication::restoreOverrideCursor();
+        wait.pause();
         widgets::ShowDefaultError(error, this);
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::OpenUserForm()
@@ -232,23 +232,22 @@ void TMainForm::RunForm(const QString &Kod)
     const MenuEntry *entry = MenuTable::find(Kod);
     if (!entry)
         return;
-    if (!entry->modal)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    widgets::WaitCursor wait;
+    if (entry->modal)
+        wait.pause();
     try {
         entry->run(*this);
     } catch (const std::exception &error) {
-        if (!entry->modal)
-            QApplication::restoreOverrideCursor();
+        wait.pause();
         widgets::ShowDefaultError(error, this);
-        return;
     }
-    if (!entry->modal)
-        QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::postEvent(const QString &name)
 {
-    db::Statement procedure(m_module->IBTransaction, QStringLiteral("EXECUTE PROCEDURE \"POST_EVENT\" :EVENT"));
+    db::Statement procedure(
+        m_module->IBTransaction,
+        QStringLiteral("EXECUTE PROCEDURE \"%1\" :EVENT").arg(QLatin1String(BroadcastEvents::kPostProcedure)));
     procedure.setParameter(QStringLiteral("EVENT"), name);
     procedure.execute();
     m_module->IBTransaction.commitRetaining();
@@ -261,7 +260,7 @@ void TMainForm::registerEvents()
         return;
     }
     IBEvents1->unregisterEvents();
-    IBEvents1->setEvents({QString::fromLatin1(kCloseEvent), QString::fromLatin1(kUpdateEvent)});
+    IBEvents1->setEvents({QString::fromLatin1(BroadcastEvents::kClose), QString::fromLatin1(BroadcastEvents::kUpdate)});
     dxStatusBar2[2]->setText(QStringLiteral("With Event "));
     try {
         IBEvents1->registerEvents();
@@ -274,9 +273,9 @@ void TMainForm::IBEvents1EventAlert(const QString &name)
 {
     dxStatusBar2[2]->setText(name);
     QApplication::beep();
-    if (name == QLatin1String(kCloseEvent))
+    if (name == QLatin1String(BroadcastEvents::kClose))
         ProgramEnd::request();
-    else if (name == QLatin1String(kUpdateEvent))
+    else if (name == QLatin1String(BroadcastEvents::kUpdate))
         widgets::ShowWarningMsg(QStringLiteral("Update Software ."), 1000);
 }
 

@@ -33,9 +33,6 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr const char *kCloseEvent = "SYS_ACILKAPAT";
-    static constexpr const char *kUpdateEvent = "SYS_GUNCEL_UYARI";
-
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
