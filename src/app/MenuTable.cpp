@@ -13,15 +13,17 @@ namespace app {
 namespace {
 
 const MenuEntry kEntries[] = {
-    {"1", true, [](TMainForm &form) { form.OpenUserForm(); }},
-    {"2", true,
+    {"1", MenuEntry::Kind::ModalWindow, [](TMainForm &form) { form.OpenUserForm(); }},
+    {"2", MenuEntry::Kind::ModalWindow,
      [](TMainForm &form) {
          TServerForm window(*form.module(), &form);
          window.exec();
      }},
-    {"11", false, [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kClose)); }},
-    {"13", false, [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kUpdate)); }},
-    {"18", true,
+    {"11", MenuEntry::Kind::Broadcast,
+     [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kClose)); }},
+    {"13", MenuEntry::Kind::Broadcast,
+     [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kUpdate)); }},
+    {"18", MenuEntry::Kind::ModalWindow,
      [](TMainForm &form) {
          maintenance::TBackupForm window(form.module()->ParamMemData, form.module()->IBDatabase, &form);
          window.exec();

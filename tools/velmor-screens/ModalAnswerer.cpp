@@ -1,0 +1,28 @@
+#include "ModalAnswerer.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <utility>
+
+ModalAnswerer::ModalAnswerer(QObject *parent) : QObject(parent)
+{
+    auto *timer = new QTimer(this);
+    timer->setInterval(50);
+    connect(timer, &QTimer::timeout, this, &ModalAnswerer::look);
+    timer->start();
+}
+
+void ModalAnswerer::answerNext(Answer answer)
+{
+    m_answer = std::move(answer);
+}
+
+void ModalAnswerer::look()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!m_answer || !window || window == m_last.data() || !window->isVisible())
+        return;
+    m_last = window;
+    std::exchange(m_answer, {})(window);
+}
