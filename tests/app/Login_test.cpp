@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "core/users/PasswordHash.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTableView.h"
@@ -10,6 +11,8 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,39 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     // The close box changes no flag.
     EXPECT_TRUE(program.module->LoginFlags.IsLoggedIn);
     EXPECT_TRUE(program.module->LoginFlags.IsPowerUser);
+}
+
+// An empty database has no user list: the server's own message reaches the default error
+// box (a second try at the list prepares its statement again), nobody is logged in, and
+// the program goes on.
+TEST(LoginTest, AUserListThatCannotBeReadIsReportedAndTheProgramGoesOn)
+{
+    auto seeded = support::TestDatabase::embedded();
+    QTemporaryDir folder;
+    core::params::ConnectionParams params = Program::paramsFor(*seeded, false, QStringLiteral("H"));
+    params.serverPath = folder.filePath(QStringLiteral("empty.fdb"));
+    {
+        db::Database empty(params.serverPath, seeded->params());
+        empty.create(8192);
+        empty.close();
+    }
+    Program program(params);
+    QStringList errors;
+    auto errorBox = [&errors](QWidget *window) {
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            errors << box->text();
+        window->close();
+    };
+    program.driver.expect(
+        {errorBox, ModalDriver::click(QStringLiteral("cxOkeyButton")), ModalDriver::waitToClose(), errorBox});
+    program.create();
+    program.form->show();
+    ASSERT_TRUE(waitFor([&] { return program.driver.done() && !program.form->MenuTimer->isActive(); }));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("SYS01_USERS"))) << errors[0].toStdString();
+    EXPECT_FALSE(program.module->LoginFlags.IsLoggedIn);
+    EXPECT_TRUE(program.form->isVisible());
+    EXPECT_EQ(program.driver.titles().value(2), QStringLiteral(" Warning."));
 }
 
 TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
