@@ -5,21 +5,27 @@
 
 namespace app {
 
-QString DisplayCheck::problem()
+DisplayCheck::DisplayCheck()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return {};
+        return;
     if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        return {};
+        return;
     const QByteArray name = qgetenv("DISPLAY");
-    if (name.isEmpty())
-        return QStringLiteral("no display found; start an X server or set QT_QPA_PLATFORM (e.g. offscreen)");
-    Display *display = XOpenDisplay(name.constData());
-    if (!display)
-        return QStringLiteral("cannot open the display %1").arg(QString::fromLocal8Bit(name));
-    XCloseDisplay(display);
-    return {};
+    if (name.isEmpty()) {
+        m_problem = QStringLiteral("no display found; start an X server or set QT_QPA_PLATFORM (e.g. offscreen)");
+        return;
+    }
+    m_display = XOpenDisplay(name.constData());
+    if (!m_display)
+        m_problem = QStringLiteral("cannot open the display %1").arg(QString::fromLocal8Bit(name));
+}
+
+DisplayCheck::~DisplayCheck()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
 }
 
 } // namespace app

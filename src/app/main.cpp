@@ -13,10 +13,12 @@
 int main(int argc, char *argv[])
 {
     // Without a display the windowing plugin would abort the program.
-    if (const QString problem = app::DisplayCheck::problem(); !problem.isEmpty()) {
-        std::fprintf(stderr, "velmor: %s\n", qPrintable(problem));
+    const app::DisplayCheck display;
+    if (!display.problem().isEmpty()) {
+        std::fprintf(stderr, "velmor: %s\n", qPrintable(display.problem()));
         return 1;
     }
+    app::TerminationSignals::blockInEveryThread();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setApplicationName(QStringLiteral("Velmor"));

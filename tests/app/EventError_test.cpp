@@ -6,6 +6,7 @@
 #include "db/Statement.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 

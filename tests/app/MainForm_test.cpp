@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
