@@ -105,7 +105,7 @@ void TServerForm::ParamcxGridButtonClick(GridColumn *row)
 void TServerForm::cxButton1Click()
 {
     // A cell still being typed in counts as a change.
-    ParamcxGrid->cardView()->setFocus();
+    ParamcxGrid->cardView()->postEditor();
     if (m_module.ParamMemData.isEditing()) {
         try {
             m_module.ParamMemData.post();

@@ -75,13 +75,24 @@ TEST(SignalsTest, TerminationSignalsEndTheProgramCleanly)
 // free, so that another program attaches to it at once.
 TEST(SignalsTest, TheProgramEndsAndLetsGoOfTheDatabaseWhenTheDisplayGoesOrASignalComes)
 {
-    if (!XServer::available() || QStandardPaths::findExecutable(QStringLiteral("isql-fb")).isEmpty())
-        GTEST_SKIP() << "needs Xvfb and isql-fb (scripts/setup installs them)";
+    for (const char *tool : {"Xvfb", "xdotool", "isql-fb"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << "needs " << tool << " (scripts/setup installs it)";
     auto database = support::TestDatabase::embedded();
     // The program is to hold the file alone, as on a station.
     database->transaction().commit();
     database->database().close();
     const core::params::ConnectionParams params = Program::paramsFor(*database, false, QStringLiteral("H"));
+    // The seeded master's password is known to the tests only; the login is pressed as it opens.
+    {
+        db::Database open(database->path(), database->params());
+        open.open();
+        db::Transaction transaction(open);
+        db::Statement::executeImmediate(
+            transaction,
+            QStringLiteral("UPDATE SYS01_USERS SET SYS01_SIFRE = '' WHERE SYS01_KULLANICI_ADI = 'MASTER'"));
+        transaction.commit();
+    }
 
     struct Case
     {
@@ -110,8 +121,21 @@ TEST(SignalsTest, TheProgramEndsAndLetsGoOfTheDatabaseWhenTheDisplayGoesOrASigna
         velmor.setProcessEnvironment(environment);
         velmor.start(program, {});
         ASSERT_TRUE(velmor.waitForStarted());
-        // Attached, and waiting in the login.
-        EXPECT_FALSE(velmor.waitForFinished(2500)) << velmor.readAllStandardError().toStdString();
+        // Logged in as the master (Enter on the login's "Ok"), the main window up.
+        QProcess xdotool;
+        QProcessEnvironment onDisplay = QProcessEnvironment::systemEnvironment();
+        onDisplay.insert(QStringLiteral("DISPLAY"), x.display());
+        xdotool.setProcessEnvironment(onDisplay);
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                       QStringLiteral("User Select"), QStringLiteral("key"), QStringLiteral("--window"),
+                       QStringLiteral("%1"), QStringLiteral("Return")});
+        ASSERT_TRUE(xdotool.waitForFinished(20000));
+        xdotool.start(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"), QStringLiteral("XE10")});
+        ASSERT_TRUE(xdotool.waitForFinished(20000));
+        EXPECT_FALSE(velmor.waitForFinished(1000)) << velmor.readAllStandardError().toStdString();
         if (c.killDisplay)
             x.kill();
         if (c.terminate)

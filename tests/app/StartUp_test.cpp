@@ -249,6 +249,9 @@ TEST_F(StartUpTest, ATypedPathIsKeptWhateverIsClickedNext)
         Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
         ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
         program.driver.expect({[&](QWidget *window) {
+            // The operator works in the window on top, which has the keyboard.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             typeWithoutEnter(cardOf(window), QStringLiteral("ServerPath"), typedPath);
             c.next(window);
             press(window, "cxButton1");

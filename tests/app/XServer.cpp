@@ -1,16 +1,10 @@
 #include "XServer.h"
 
 #include <QDeadlineTimer>
-#include <QStandardPaths>
 
 XServer::~XServer()
 {
     kill();
-}
-
-bool XServer::available()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
 }
 
 bool XServer::start()

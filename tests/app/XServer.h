@@ -10,7 +10,6 @@ class XServer
 public:
     ~XServer();
 
-    static bool available();
     // Starts Xvfb on a free display; false when it did not come up.
     bool start();
     QString display() const { return m_display; }

@@ -61,12 +61,18 @@ GridCardView::GridCardView(GridModel *model, QWidget *parent)
     // A composite editor (text with a button) has its focus in an inner line, so the
     // delegate never sees the focus leave it: the typed value is handed over here.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (!m_editor || !now || now == m_editor || m_editor->isAncestorOf(now))
-            return;
-        QWidget *editor = m_editor;
-        emit m_delegate->commitData(editor);
-        emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (now && m_editor && now != m_editor && !m_editor->isAncestorOf(now))
+            postEditor();
     });
+}
+
+void GridCardView::postEditor()
+{
+    if (!m_editor)
+        return;
+    QWidget *editor = m_editor;
+    emit m_delegate->commitData(editor);
+    emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GridCardView::setReadOnly(bool on)
