@@ -17,7 +17,6 @@ public:
 
     // The answer for the next modal window that was not answered before.
     void answerNext(Answer answer);
-    bool pending() const { return static_cast<bool>(m_answer); }
 
 private:
     void look();

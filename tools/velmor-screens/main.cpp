@@ -24,9 +24,9 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QTimer>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -55,10 +55,12 @@ bool waitUntil(const std::function<bool()> &condition, int milliseconds)
     return true;
 }
 
-// Chooses the user in the login's list, types the password and presses "Ok".
-ModalAnswerer::Answer login(const QString &user, const QString &password, bool &found)
+// Chooses the user in the login's list, types the password and presses "Ok". A refused
+// password brings up the timed warning from inside "Ok"; it is seen and closed.
+ModalAnswerer::Answer login(const QString &user, const QString &password, ModalAnswerer &answerer, bool &found,
+                            bool &refused)
 {
-    return [user, password, &found](QWidget *window) {
+    return [user, password, &answerer, &found, &refused](QWidget *window) {
         auto *grid = window->findChild<widgets::GridTableView *>(QStringLiteral("UserGridDBTableView"));
         auto *edit = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"));
         auto *ok = window->findChild<QAbstractButton *>(QStringLiteral("cxOkeyButton"));
@@ -75,6 +77,10 @@ ModalAnswerer::Answer login(const QString &user, const QString &password, bool &
             }
         }
         edit->setText(password);
+        answerer.answerNext([&refused](QWidget *warning) {
+            refused = true;
+            warning->close();
+        });
         ok->click();
     };
 }
@@ -149,17 +155,9 @@ int main(int argc, char *argv[])
     ModalAnswerer answerer;
     bool found = false;
     bool refused = false;
-    answerer.answerNext(login(parser.value(userOption), parser.value(passwordOption), found));
+    answerer.answerNext(login(parser.value(userOption), parser.value(passwordOption), answerer, found, refused));
     form->show();
-    waitUntil([&] { return !answerer.pending(); }, 30000);
-    // A refused password brings up the timed warning; the menu then lists only what
-    // everybody may open.
-    answerer.answerNext([&refused](QWidget *window) {
-        refused = true;
-        window->close();
-    });
     const bool loaded = waitUntil([&] { return form->MenuIBQuery->isActive() && !form->MenuTimer->isActive(); }, 30000);
-    waitUntil([] { return false; }, 300);
     answerer.answerNext({});
     if (!found || refused || !loaded) {
         err << "velmor-screens: cannot log in as " << parser.value(userOption) << "\n";
@@ -204,7 +202,7 @@ int main(int argc, char *argv[])
                 if (before.contains(window))
                     continue;
                 window->showMaximized();
-                written = WindowPicture::write(window->widget() ? window->widget() : window, key, folder);
+                written = WindowPicture::write(window, key, folder);
                 window->close();
             }
         }
