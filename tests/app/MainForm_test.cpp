@@ -243,7 +243,10 @@ TEST(MainFormTest, EntriesAskedForAtStartOpenAfterTheLoginWithinTheUsersMenu)
         QStringList titles = program.driver.titles().mid(1);
         titles.removeAll(QStringLiteral(" Warning."));
         EXPECT_EQ(titles, c.titles);
-        EXPECT_TRUE(program.driver.unexpected().isEmpty()) << program.driver.unexpected().join(',').toStdString();
+        // The login window, still closing behind a refused password's warning, may be met again.
+        QStringList others = program.driver.unexpected();
+        others.removeAll(QStringLiteral("User Select"));
+        EXPECT_TRUE(others.isEmpty()) << others.join(',').toStdString();
     }
 }
 
