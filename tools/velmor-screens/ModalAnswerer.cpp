@@ -24,5 +24,13 @@ void ModalAnswerer::look()
     if (!m_answer || !window || window == m_last.data() || !window->isVisible())
         return;
     m_last = window;
-    std::exchange(m_answer, {})(window);
+    // Run outside the timer's own call: the answer may open a modal window of its own, and
+    // the timer does not fire again until the call it is in has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [answer = std::exchange(m_answer, {}), target = QPointer<QWidget>(window)] {
+            if (target)
+                answer(target);
+        },
+        Qt::QueuedConnection);
 }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
