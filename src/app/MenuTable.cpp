@@ -1,5 +1,6 @@
 #include "app/MenuTable.h"
 
+#include "app/BroadcastEvents.h"
 #include "app/TDModule.h"
 #include "app/TMainForm.h"
 #include "app/TServerForm.h"
@@ -12,15 +13,17 @@ namespace app {
 namespace {
 
 const MenuEntry kEntries[] = {
-    {"1", true, [](TMainForm &form) { form.OpenUserForm(); }},
-    {"2", true,
+    {"1", MenuEntry::Kind::ModalWindow, [](TMainForm &form) { form.OpenUserForm(); }},
+    {"2", MenuEntry::Kind::ModalWindow,
      [](TMainForm &form) {
          TServerForm window(*form.module(), &form);
          window.exec();
      }},
-    {"11", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_ACILKAPAT")); }},
-    {"13", false, [](TMainForm &form) { form.postEvent(QStringLiteral("SYS_GUNCEL_UYARI")); }},
-    {"18", true,
+    {"11", MenuEntry::Kind::Broadcast,
+     [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kClose)); }},
+    {"13", MenuEntry::Kind::Broadcast,
+     [](TMainForm &form) { form.postEvent(QString::fromLatin1(BroadcastEvents::kUpdate)); }},
+    {"18", MenuEntry::Kind::ModalWindow,
      [](TMainForm &form) {
          maintenance::TBackupForm window(form.module()->ParamMemData, form.module()->IBDatabase, &form);
          window.exec();

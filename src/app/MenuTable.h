@@ -9,10 +9,15 @@ class TMainForm;
 // One line per menu key: what choosing the entry does. Keys without a line open nothing.
 struct MenuEntry
 {
+    enum class Kind { ChildWindow, ModalWindow, Broadcast };
+
     const char *key;
     // Modal windows wait for the operator, so the SQL-wait cursor is not shown over them.
-    bool modal;
+    Kind kind;
     void (*run)(TMainForm &form);
+
+    bool modal() const { return kind == Kind::ModalWindow; }
+    bool opensWindow() const { return kind != Kind::Broadcast; }
 };
 
 class MenuTable

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
+#include <utility>
+
 namespace app {
 
 namespace {
@@ -18,7 +21,28 @@ std::function<void()> &action()
     return current;
 }
 
+std::function<void()> &atExit()
+{
+    static std::function<void()> last;
+    return last;
+}
+
+void runAtExit()
+{
+    if (const std::function<void()> last = std::exchange(atExit(), {}))
+        last();
+}
+
 } // namespace
+
+void ProgramEnd::setAtExit(std::function<void()> last)
+{
+    // Registered after the client library was loaded, so it runs before that library's own
+    // exit handlers.
+    static const bool registered = std::atexit(runAtExit) == 0;
+    Q_UNUSED(registered);
+    atExit() = std::move(last);
+}
 
 void ProgramEnd::request()
 {

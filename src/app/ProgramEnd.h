@@ -15,6 +15,10 @@ public:
     // What a request does besides being remembered; quits the message loop by default.
     static void setAction(std::function<void()> action);
     static void reset();
+    // Run when the process exits without returning from main: a library that calls exit()
+    // (the windowing plugin when the display connection breaks) would otherwise leave the
+    // database attached while the client library shuts down. An empty function clears it.
+    static void setAtExit(std::function<void()> last);
 };
 
 } // namespace app

@@ -93,6 +93,24 @@ void TDModule::loadParams()
     }
 }
 
+void TDModule::finish()
+{
+    if (m_attach.valid())
+        m_attach.wait();
+    UserIBQuery.close();
+    try {
+        IBTransaction.commit();
+    } catch (const std::exception &) {
+        // A commit the server refuses leaves nothing to keep; the detach must still happen.
+        try {
+            IBTransaction.rollback();
+        } catch (const std::exception &) {}
+    }
+    try {
+        IBDatabase.close();
+    } catch (const std::exception &) {}
+}
+
 void TDModule::Open()
 {
     beginOpen();

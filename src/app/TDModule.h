@@ -34,6 +34,9 @@ public:
     // Nothing may touch IBDatabase in between.
     void beginOpen();
     void endOpen();
+    // The end of the run: the shared transaction is committed (what the operator saw done
+    // stays done) and the connection detached. Safe to call more than once.
+    void finish();
     QString paramsFileName() const;
     QString databaseName() const { return IBDatabase.databaseName(); }
 

@@ -1,5 +1,6 @@
 #include "app/TMainForm.h"
 
+#include "app/BroadcastEvents.h"
 #include "app/LockKeys.h"
 #include "app/MenuTable.h"
 #include "app/ProgramEnd.h"
@@ -9,7 +10,7 @@
 #include "db/Statement.h"
 #include "users/TUserSelectForm.h"
 #include "widgets/WeightDisplay.h"
-#include "widgets/captions/FieldCaptions.h"
+#include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridColumn.h"
@@ -31,6 +32,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace app {
 
@@ -101,7 +104,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     for (size_t i = 0; i < dxStatusBar2.size(); ++i) {
         dxStatusBar2[i] = new QLabel(texts[i], this);
         dxStatusBar2[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-        if (widths[i] > 0)
+        // The event panel grows to the event names, which are longer than its width.
+        if (widths[i] > 0 && i == 2)
+            dxStatusBar2[i]->setMinimumWidth(widths[i]);
+        else if (widths[i] > 0)
             dxStatusBar2[i]->setFixedWidth(widths[i]);
         statusBar()->addWidget(dxStatusBar2[i], widths[i] > 0 ? 0 : 1);
     }
@@ -135,9 +141,13 @@ void TMainForm::setModule(TDModule *module)
     for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP", "SYS02_ICERIK"})
         cxMenuGridDBBandedTableView->addBandColumn(QString::fromLatin1(field));
     cxMenuGridDBBandedTableView->setGroupedBy({QStringLiteral("SYS02_GRUP"), QStringLiteral("SYS02_ALTGRUP")});
-    // The entry's caption is the only column shown; the groups show in the group rows.
-    for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP"})
-        cxMenuGridDBBandedTableView->column(QString::fromLatin1(field))->setVisible(false);
+    // The entry's caption is the only column shown; the group rows show the group and the
+    // sub-group by their names alone.
+    for (const char *field : {"SYS02_GRUP", "SYS02_ALTGRUP"}) {
+        widgets::GridColumn *column = cxMenuGridDBBandedTableView->column(QString::fromLatin1(field));
+        column->setVisible(false);
+        column->setCaption(QStringLiteral(""));
+    }
     cxMenuGridDBBandedTableView->setColumnAutoWidth(true);
 }
 
@@ -160,17 +170,15 @@ void TMainForm::FormShow()
         return;
     widgets::TurkceGrid();
     OpenUserForm();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    widgets::WaitCursor wait;
     try {
         registerEvents();
         dxStatusBar2[1]->setText(m_module->databaseName());
         dxStatusBar2[0]->setText(QDate::currentDate().toString(QStringLiteral("MM.dd.yyyy")));
     } catch (const std::exception &error) {
-        QApplication::restoreOverrideCursor();
+        wait.pause();
         widgets::ShowDefaultError(error, this);
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::OpenUserForm()
@@ -188,7 +196,35 @@ void TMainForm::MenuTimerTimer()
         ChangeMenuUser();
     } catch (const std::exception &error) {
         widgets::ShowDefaultError(error, this);
+        return;
     }
+    // Asked for once, for the first login only.
+    const QStringList keys = std::exchange(m_openAfterLogin, {});
+    const QStringList allowed = menuKeys();
+    // Only windows: a broadcast would end or warn every station.
+    for (const QString &key : keys)
+        if (const MenuEntry *entry = MenuTable::find(key); entry && entry->opensWindow() && allowed.contains(key))
+            RunForm(key);
+}
+
+void TMainForm::openAfterLogin(const QStringList &keys)
+{
+    m_openAfterLogin.clear();
+    for (const QString &key : keys)
+        m_openAfterLogin << key.trimmed();
+}
+
+QStringList TMainForm::menuKeys() const
+{
+    QStringList keys;
+    if (!MenuIBQuery || !MenuIBQuery->isActive())
+        return keys;
+    MenuIBQuery->fetchAll();
+    const int field = MenuIBQuery->fieldIndex(QStringLiteral("SYS02_KEY"));
+    for (int row = 0; row < MenuIBQuery->recordCount(); ++row)
+        keys << MenuIBQuery->valueAt(row, field).toString().trimmed();
+    keys.removeDuplicates();
+    return keys;
 }
 
 void TMainForm::ChangeMenuUser()
@@ -208,7 +244,6 @@ void TMainForm::ChangeMenuUser()
                                   QString::fromLatin1(kGrantedOrder));
     }
     MenuIBQuery->open();
-    widgets::SetBandedTableViewCaptions(cxMenuGridDBBandedTableView);
     // The caption is the one shown column, so typing searches it.
     const widgets::GridModel *model = cxMenuGrid->gridModel();
     const QModelIndex current =
@@ -232,23 +267,22 @@ void TMainForm::RunForm(const QString &Kod)
     const MenuEntry *entry = MenuTable::find(Kod);
     if (!entry)
         return;
-    if (!entry->modal)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    widgets::WaitCursor wait;
+    if (entry->modal())
+        wait.pause();
     try {
         entry->run(*this);
     } catch (const std::exception &error) {
-        if (!entry->modal)
-            QApplication::restoreOverrideCursor();
+        wait.pause();
         widgets::ShowDefaultError(error, this);
-        return;
     }
-    if (!entry->modal)
-        QApplication::restoreOverrideCursor();
 }
 
 void TMainForm::postEvent(const QString &name)
 {
-    db::Statement procedure(m_module->IBTransaction, QStringLiteral("EXECUTE PROCEDURE \"POST_EVENT\" :EVENT"));
+    db::Statement procedure(
+        m_module->IBTransaction,
+        QStringLiteral("EXECUTE PROCEDURE \"%1\" :EVENT").arg(QLatin1String(BroadcastEvents::kPostProcedure)));
     procedure.setParameter(QStringLiteral("EVENT"), name);
     procedure.execute();
     m_module->IBTransaction.commitRetaining();
@@ -261,27 +295,30 @@ void TMainForm::registerEvents()
         return;
     }
     IBEvents1->unregisterEvents();
-    IBEvents1->setEvents({QString::fromLatin1(kCloseEvent), QString::fromLatin1(kUpdateEvent)});
-    dxStatusBar2[2]->setText(QStringLiteral("With Event "));
+    IBEvents1->setEvents({QString::fromLatin1(BroadcastEvents::kClose), QString::fromLatin1(BroadcastEvents::kUpdate)});
     try {
         IBEvents1->registerEvents();
     } catch (const std::exception &) {
         IBEvents1Error(0);
+        return;
     }
+    dxStatusBar2[2]->setText(QStringLiteral("With Event "));
 }
 
 void TMainForm::IBEvents1EventAlert(const QString &name)
 {
     dxStatusBar2[2]->setText(name);
     QApplication::beep();
-    if (name == QLatin1String(kCloseEvent))
+    if (name == QLatin1String(BroadcastEvents::kClose))
         ProgramEnd::request();
-    else if (name == QLatin1String(kUpdateEvent))
+    else if (name == QLatin1String(BroadcastEvents::kUpdate))
         widgets::ShowWarningMsg(QStringLiteral("Update Software ."), 1000);
 }
 
 void TMainForm::IBEvents1Error(int)
 {
+    // The program goes on without events, and says so.
+    dxStatusBar2[2]->setText(QStringLiteral("Without Event"));
     QMessageBox::information(this, QApplication::applicationName(), QStringLiteral("Event Error"));
 }
 

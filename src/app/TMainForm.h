@@ -3,6 +3,7 @@
 #include "core/keyboard/KeyboardState.h"
 
 #include <QMainWindow>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -33,9 +34,6 @@ class TMainForm : public QMainWindow
 {
     Q_OBJECT
 public:
-    static constexpr const char *kCloseEvent = "SYS_ACILKAPAT";
-    static constexpr const char *kUpdateEvent = "SYS_GUNCEL_UYARI";
-
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -47,6 +45,10 @@ public:
     void OpenUserForm();
     void ChangeMenuUser();
     void RunForm(const QString &Kod);
+    // Menu keys to open right after the first login, those the user's menu lists.
+    void openAfterLogin(const QStringList &keys);
+    // The keys of the entries the current menu lists.
+    QStringList menuKeys() const;
     // Posts a broadcast event and commits, so that every listening program receives it.
     void postEvent(const QString &name);
 
@@ -76,6 +78,7 @@ private:
     bool m_shown = false;
     core::keyboard::KeyboardState m_keyboard;
     bool m_insertDown = false;
+    QStringList m_openAfterLogin;
 };
 
 } // namespace app

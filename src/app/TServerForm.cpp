@@ -95,7 +95,7 @@ void TServerForm::ParamcxGridButtonClick(GridColumn *row)
     if (row->fieldName() != QLatin1String("ServerPath"))
         return;
     const QString file = QFileDialog::getOpenFileName(this, QString(), m_module.ParamMemDataServerPath().asString(),
-                                                      QStringLiteral("DataBase Files (*.GDB);;All files (*)"));
+                                                      QStringLiteral("DataBase Files (*.GDB *.FDB);;All files (*)"));
     if (file.isEmpty() || m_module.ParamMemData.recNo() < 0)
         return;
     m_module.ParamMemData.edit();
@@ -105,7 +105,7 @@ void TServerForm::ParamcxGridButtonClick(GridColumn *row)
 void TServerForm::cxButton1Click()
 {
     // A cell still being typed in counts as a change.
-    ParamcxGrid->cardView()->setFocus();
+    ParamcxGrid->cardView()->postEditor();
     if (m_module.ParamMemData.isEditing()) {
         try {
             m_module.ParamMemData.post();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,7 +16,16 @@ namespace {
 
 int s_sockets[2] = {-1, -1};
 
-void handler(int)
+sigset_t terminationSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+void notify()
 {
     const int saved = errno;
     const char byte = 1;
@@ -23,7 +33,19 @@ void handler(int)
     errno = saved;
 }
 
+// For a thread that was started before the block and so may still take a signal.
+void handler(int)
+{
+    notify();
+}
+
 } // namespace
+
+void TerminationSignals::blockInEveryThread()
+{
+    const sigset_t set = terminationSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
@@ -31,11 +53,21 @@ TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
         qFatal("socketpair for termination signals failed");
     m_notifier = new QSocketNotifier(s_sockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::arrived);
+    blockInEveryThread();
     reclaim();
+    m_waiter = std::thread([this] {
+        const sigset_t set = terminationSet();
+        int signal = 0;
+        while (sigwait(&set, &signal) == 0 && !m_stopping)
+            notify();
+    });
 }
 
 TerminationSignals::~TerminationSignals()
 {
+    m_stopping = true;
+    pthread_kill(m_waiter.native_handle(), SIGTERM);
+    m_waiter.join();
     for (int signal : {SIGTERM, SIGINT})
         std::signal(signal, SIG_DFL);
     ::close(s_sockets[0]);

@@ -160,8 +160,11 @@ void DataSet::open()
         return;
     }
     if (!m_select) {
-        m_select = std::make_unique<Statement>(*m_transaction);
-        m_select->prepare(m_selectSql);
+        // Kept only once prepared, so that the next open prepares again and meets the
+        // server's own error rather than an unprepared statement.
+        auto select = std::make_unique<Statement>(*m_transaction);
+        select->prepare(m_selectSql);
+        m_select = std::move(select);
     }
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (!m_select->hasParameter(it.key()))

@@ -6,6 +6,7 @@
 #include "db/DataSet.h"
 #include "db/Database.h"
 #include "maintenance/BackupFileName.h"
+#include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridCardView.h"
 #include "widgets/grid/GridNavigator.h"
@@ -69,7 +70,7 @@ void TBackupForm::showEvent(QShowEvent *event)
 
 void TBackupForm::BackupcxButtonClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    widgets::WaitCursor wait;
     const QString serverPath = m_params.value(QStringLiteral("ServerPath")).toString();
     db::BackupService service;
     service.setServerName(m_params.value(QStringLiteral("ServerName")).toString());
@@ -92,11 +93,9 @@ void TBackupForm::BackupcxButtonClick()
         service.detach();
     } catch (const std::exception &error) {
         service.detach();
-        QApplication::restoreOverrideCursor();
+        wait.pause();
         widgets::ShowDefaultError(error, this);
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace maintenance

@@ -11,8 +11,8 @@
 #include "core/sql/SqlTextUtils.h"
 #include "db/DataSet.h"
 #include "db/Transaction.h"
+#include "widgets/captions/WaitCursor.h"
 
-#include <QApplication>
 #include <QRegularExpression>
 
 namespace report {
@@ -25,15 +25,6 @@ bool isKey(const QString &text)
     static const QRegularExpression kDecimal(QStringLiteral(R"(^\s*-?\d{1,10}\s*$)"));
     return kDecimal.match(text).hasMatch();
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 } // namespace
 
@@ -87,7 +78,7 @@ TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey
 
     // Replace mode: the group's own WHERE gives way to "WHERE (filter)"; no filter keeps it.
     VeriKaynagi->setSelectSql(core::sql::SetWhereInSQL(script, filter.trimmed(), false));
-    WaitCursor wait;
+    widgets::WaitCursor wait;
     VeriKaynagi->open();
 
     ReportTemplate tmpl = stored.isEmpty() ? ReportTemplate{} : TemplateStorage::load(stored);
@@ -101,9 +92,9 @@ TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey
             changed.page = page;
             return ReportEngine(&functions).prepare(changed, data);
         });
-        QApplication::restoreOverrideCursor();
+        wait.pause();
         m_env.showPreview(preview);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        wait.resume();
         if (m_env.transaction->inTransaction())
             m_env.transaction->commitRetaining();
         return Shown::Preview;
@@ -123,9 +114,9 @@ TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey
         designer->setSaveHandler(
             [this, reportKey](const QByteArray &bytes, const ReportTemplate &) { saveTemplate(reportKey, bytes); });
         designer->setDataProvider([this] { return std::make_unique<DataSetSource>(*VeriKaynagi); });
-        QApplication::restoreOverrideCursor();
+        wait.pause();
         m_env.showDesigner(*designer);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        wait.resume();
         designer->setSaveHandler({});
         designer->setDataProvider({});
         designer->setScriptFunctions(nullptr);

@@ -8,6 +8,7 @@
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/GridTableView.h"
+#include "widgets/messages/DefaultErrorBox.h"
 #include "widgets/messages/MessageWindows.h"
 
 #include <QHBoxLayout>
@@ -50,6 +51,8 @@ TUserSelectForm::TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWid
     PswMaskEdit = new QLineEdit(QStringLiteral("*"), this);
     PswMaskEdit->setObjectName(QStringLiteral("PswMaskEdit"));
     PswMaskEdit->setEchoMode(QLineEdit::Password);
+    // One "*" for each character typed, whatever the style's own mask.
+    PswMaskEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
     cxOkeyButton = new QPushButton(QStringLiteral("Ok"), this);
     cxOkeyButton->setObjectName(QStringLiteral("cxOkeyButton"));
@@ -77,16 +80,22 @@ void TUserSelectForm::FormShow()
 {
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    // An open list keeps its current row, so a later login starts on the last user.
-    if (!m_userQuery.isActive())
-        m_userQuery.open();
-    // The list is short; all of it takes part in the incremental search.
-    m_userQuery.fetchAll();
-    if (!m_captionsSet) {
-        m_captionsSet = true;
-        widgets::SetTableViewCaptions(UserGridDBTableView);
-    }
     cxOkeyButton->setFocus();
+    // A list that cannot be read (an empty or foreign database) is reported, and the
+    // window stays for the operator to close; nobody can log in.
+    try {
+        // An open list keeps its current row, so a later login starts on the last user.
+        if (!m_userQuery.isActive())
+            m_userQuery.open();
+        // The list is short; all of it takes part in the incremental search.
+        m_userQuery.fetchAll();
+        if (!m_captionsSet) {
+            m_captionsSet = true;
+            widgets::SetTableViewCaptions(UserGridDBTableView);
+        }
+    } catch (const std::exception &error) {
+        widgets::ShowDefaultError(error, this);
+    }
 }
 
 void TUserSelectForm::cxOkeyButtonClick()

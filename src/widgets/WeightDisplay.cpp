@@ -10,7 +10,6 @@ namespace widgets {
 
 namespace {
 
-const QString kFontDir = QStringLiteral("/usr/share/fonts/truetype/dseg/");
 const QColor kNavy(0, 0, 128);
 const QColor kRed(255, 0, 0);
 const QColor kMediumGrey(160, 160, 164);
@@ -35,14 +34,13 @@ QFont digitalFont(int pixelSize, bool bold)
 void WeightDisplay::registerDigitalFont()
 {
     static const bool registered = [] {
+        // Built into the program (src/widgets/fonts), so every machine shows the same face.
         QString family;
-        for (const char *file : {"DSEG7Classic-Regular.ttf", "DSEG7Classic-Bold.ttf"}) {
-            const int id = QFontDatabase::addApplicationFont(kFontDir + QLatin1String(file));
+        for (const char *file : {":/fonts/DSEG7Classic-Regular.ttf", ":/fonts/DSEG7Classic-Bold.ttf"}) {
+            const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(file));
             if (id >= 0 && family.isEmpty())
                 family = QFontDatabase::applicationFontFamilies(id).value(0);
         }
-        if (family.isEmpty())
-            family = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
         QFont::insertSubstitution(kFontFamily, family);
         return true;
     }();

@@ -80,6 +80,10 @@ TEST_F(BroadcastTest, UpdateWarningReachesEveryListenerButNotTheOthers)
     EXPECT_EQ(programs[2]->panel(2), QStringLiteral("Without Event"));
     EXPECT_EQ(warnings, QStringList({"Update Software .", "Update Software ."}));
     EXPECT_EQ(m_endRequests, 0);
+    // The event's name is longer than the panel's first width; it shows whole.
+    QLabel *panel = programs[0]->form->dxStatusBar2[2];
+    EXPECT_TRUE(waitFor([panel] { return panel->width() >= panel->fontMetrics().horizontalAdvance(panel->text()); }))
+        << panel->width() << " for " << panel->fontMetrics().horizontalAdvance(panel->text());
 }
 
 TEST_F(BroadcastTest, CloseEventEndsEveryListenerThePosterIncluded)

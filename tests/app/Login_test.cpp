@@ -3,6 +3,7 @@
 #include "TestDatabase.h"
 
 #include "core/users/PasswordHash.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTableView.h"
@@ -10,6 +11,10 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +33,8 @@ void addUsers(support::TestDatabase &database)
         "VALUES (103, 'OLDBOSS', ' spaced ', 'MASTER', 'H')",
         "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
         "VALUES (104, 'GONE', '', 'USER', 'H')",
+        "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
+        "VALUES (105, 'RETIRED', 'boss', 'MASTER', 'H')",
     };
     for (const char *sql : rows)
         db::Statement::executeImmediate(database.transaction(), QString::fromLatin1(sql));
@@ -66,6 +73,8 @@ TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
         {"BORIS", "*", true, false, true, false},
         // A stored password with blanks around it never matches a trimmed entry.
         {"OLDBOSS", " spaced ", false, true, false, false},
+        // An inactive master is listed and logs in.
+        {"RETIRED", "boss", true, true, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.login) + " / '" + c.entry + "'");
@@ -110,25 +119,64 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
     EXPECT_EQ(listed,
               QStringList({QStringLiteral("ANNA"), QStringLiteral("BORIS"), QStringLiteral("MASTER"),
-                           QStringLiteral("OLDBOSS")}));
+                           QStringLiteral("OLDBOSS"), QStringLiteral("RETIRED")}));
     // The first login starts on the first name in the list.
     EXPECT_EQ(firstCurrent, QStringLiteral("ANNA"));
 
     QString againCurrent;
     QString initialEntry;
+    QString masked;
     program.driver.expect({[&](QWidget *window) {
         auto *grid = window->findChild<widgets::GridTableView *>(QStringLiteral("UserGridDBTableView"));
         const int column = grid->gridModel()->columnOfField(QStringLiteral("SYS01_KULLANICI_ADI"));
         againCurrent = grid->currentIndex().siblingAtColumn(column).data().toString();
-        initialEntry = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"))->text();
+        auto *password = window->findChild<QLineEdit *>(QStringLiteral("PswMaskEdit"));
+        initialEntry = password->text();
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("abc"));
+        masked = password->displayText();
         window->close();
     }});
     program.form->RunForm(QStringLiteral("1"));
     EXPECT_EQ(againCurrent, QStringLiteral("BORIS"));
     EXPECT_EQ(initialEntry, QStringLiteral("*"));
+    EXPECT_EQ(masked, QStringLiteral("***"));
     // The close box changes no flag.
     EXPECT_TRUE(program.module->LoginFlags.IsLoggedIn);
     EXPECT_TRUE(program.module->LoginFlags.IsPowerUser);
+}
+
+// An empty database has no user list: the server's own message reaches the default error
+// box (a second try at the list prepares its statement again), nobody is logged in, and
+// the program goes on.
+TEST(LoginTest, AUserListThatCannotBeReadIsReportedAndTheProgramGoesOn)
+{
+    auto seeded = support::TestDatabase::embedded();
+    QTemporaryDir folder;
+    core::params::ConnectionParams params = Program::paramsFor(*seeded, false, QStringLiteral("H"));
+    params.serverPath = folder.filePath(QStringLiteral("empty.fdb"));
+    {
+        db::Database empty(params.serverPath, seeded->params());
+        empty.create(8192);
+        empty.close();
+    }
+    Program program(params);
+    QStringList errors;
+    auto errorBox = [&errors](QWidget *window) {
+        if (auto *box = qobject_cast<QMessageBox *>(window))
+            errors << box->text();
+        window->close();
+    };
+    program.driver.expect(
+        {errorBox, ModalDriver::click(QStringLiteral("cxOkeyButton")), ModalDriver::waitToClose(), errorBox});
+    program.create();
+    program.form->show();
+    ASSERT_TRUE(waitFor([&] { return program.driver.done() && !program.form->MenuTimer->isActive(); }));
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("SYS01_USERS"))) << errors[0].toStdString();
+    EXPECT_FALSE(program.module->LoginFlags.IsLoggedIn);
+    EXPECT_TRUE(program.form->isVisible());
+    EXPECT_EQ(program.driver.titles().value(2), QStringLiteral(" Warning."));
 }
 
 TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QMdiArea>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,8 @@ TEST(MainFormTest, StatusBarAndMenuGridAfterStart)
         const QModelIndex group = model->index(row, 0);
         ASSERT_TRUE(model->isGroupRow(group));
         groups << group.data(Qt::EditRole).toString();
+        // A group row reads as its group's name, nothing more.
+        EXPECT_EQ(group.data().toString(), group.data(Qt::EditRole).toString());
         EXPECT_TRUE(view->isExpanded(group));
         for (int sub = 0; sub < model->rowCount(group); ++sub)
             EXPECT_TRUE(view->isExpanded(model->index(sub, 0, group)));
@@ -181,6 +184,70 @@ TEST(MainFormTest, ClickOnAMenuEntryRunsItsKey)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(backup).center());
     EXPECT_TRUE(waitFor([&] { return program.driver.done(); }));
     EXPECT_EQ(program.driver.titles(), QStringList({"Backup 1.1"}));
+}
+
+TEST(MainFormTest, EnterOnAMenuEntryRunsItsKey)
+{
+    auto database = support::TestDatabase::embedded();
+    Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+    ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+    widgets::GridBandedTableView *grid = program.form->cxMenuGridDBBandedTableView;
+    for (const QModelIndex &entry : program.menuEntries())
+        if (entry.data().toString() == QLatin1String("IB Server 1.1"))
+            grid->setCurrentIndex(entry);
+    ASSERT_EQ(grid->currentIndex().data().toString(), QStringLiteral("IB Server 1.1"));
+    program.driver.expect({[](QWidget *window) { window->close(); }});
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return program.driver.done(); }));
+    EXPECT_EQ(program.driver.titles(), QStringList({"IB Server 1.1"}));
+}
+
+TEST(MainFormTest, EntriesAskedForAtStartOpenAfterTheLoginWithinTheUsersMenu)
+{
+    auto database = support::TestDatabase::embedded();
+    addUsersAndRights(*database);
+    struct Case
+    {
+        const char *login;
+        const char *password;
+        QStringList keys;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        // A broadcast is no window: it is not sent from the command line.
+        {"MASTER", "master", {"18", "11"}, {"Backup 1.1"}},
+        // Backup is not in ANNA's menu; the settings are for everybody.
+        {"ANNA", "", {"18", " 2"}, {"IB Server 1.1"}},
+        {"MASTER", "wrong", {"18"}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.login);
+        app::ProgramEnd::reset();
+        Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+        QList<ModalDriver::Step> steps = {
+            Program::login(QString::fromLatin1(c.login), QString::fromLatin1(c.password))};
+        if (QLatin1String(c.password) == QLatin1String("wrong"))
+            steps << ModalDriver::waitToClose();
+        for (qsizetype i = 0; i < c.titles.size(); ++i)
+            steps << [](QWidget *window) { window->close(); };
+        program.driver.expect(steps);
+        program.create();
+        program.form->openAfterLogin(c.keys);
+        program.form->show();
+        ASSERT_TRUE(waitFor([&] {
+            return program.driver.done() && program.form->MenuIBQuery->isActive() &&
+                !program.form->MenuTimer->isActive();
+        }));
+        QTest::qWait(200);
+        QStringList titles = program.driver.titles().mid(1);
+        titles.removeAll(QStringLiteral(" Warning."));
+        EXPECT_EQ(titles, c.titles);
+        // The login window, still closing behind a refused password's warning, may be met again.
+        QStringList others = program.driver.unexpected();
+        others.removeAll(QStringLiteral("User Select"));
+        EXPECT_TRUE(others.isEmpty()) << others.join(',').toStdString();
+    }
 }
 
 TEST(MainFormTest, IncrementalSearchFindsAnEntryByItsFirstLetters)

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QByteArray fileBytes(const QString &path)
@@ -70,6 +72,22 @@ void typeIntoCell(widgets::GridCardView *card, const QString &field, const QStri
     QTest::keyClick(typedInto, Qt::Key_Return);
     // The editor hands its value over on the next turn of the event loop.
     QCoreApplication::processEvents();
+}
+
+// Opens the cell's editor and types, leaving the editor open as an operator who reaches
+// for the mouse next.
+void typeWithoutEnter(widgets::GridCardView *card, const QString &field, const QString &text)
+{
+    clickCell(card, field);
+    clickCell(card, field);
+    QWidget *editor = card->editor();
+    ASSERT_NE(editor, nullptr) << field.toStdString();
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (!line)
+        line = editor->findChild<QLineEdit *>();
+    ASSERT_NE(line, nullptr) << field.toStdString();
+    line->selectAll();
+    QTest::keyClicks(line, text);
 }
 
 struct SettingsSeen
@@ -202,6 +220,51 @@ TEST_F(StartUpTest, BadFilesAndWrongServersBringUpTheSettingsAndEndTheProgram)
     }
 }
 
+TEST_F(StartUpTest, ATypedPathIsKeptWhateverIsClickedNext)
+{
+    auto database = support::TestDatabase::embedded();
+    const QString typedPath = QStringLiteral("/srv/velmor/typed.fdb");
+    struct Case
+    {
+        const char *name;
+        std::function<void(QWidget *window)> next;
+        const char *serverName; // what the file holds afterwards
+    };
+    const Case cases[] = {
+        {"Update", [](QWidget *) {}, ""},
+        {"the Server Name row, typed into",
+         [](QWidget *window) {
+             typeWithoutEnter(cardOf(window), QStringLiteral("ServerName"), QStringLiteral("scales.example"));
+         },
+         "scales.example"},
+        {"the message box",
+         [](QWidget *window) {
+             QTest::mouseClick(window->findChild<QPlainTextEdit *>(QStringLiteral("MSGMemo")), Qt::LeftButton);
+         },
+         ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        app::ProgramEnd::reset();
+        Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+        ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+        program.driver.expect({[&](QWidget *window) {
+            // The operator works in the window on top, which has the keyboard.
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            typeWithoutEnter(cardOf(window), QStringLiteral("ServerPath"), typedPath);
+            c.next(window);
+            press(window, "cxButton1");
+        }});
+        program.form->RunForm(QStringLiteral("2"));
+        EXPECT_TRUE(program.driver.done());
+        const auto written = core::params::ParamsFile::load(program.paramsFile());
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(written->serverPath, typedPath);
+        EXPECT_EQ(written->serverName, QString::fromLatin1(c.serverName));
+    }
+}
+
 TEST_F(StartUpTest, SettingsFromTheMenuOfAConnectedProgramEndItOnCancel)
 {
     auto database = support::TestDatabase::embedded();
@@ -272,7 +335,7 @@ TEST_F(StartUpTest, PathButtonPicksTheDatabaseFileInAFileChooser)
     program.create();
     EXPECT_TRUE(program.driver.done()) << program.driver.titles().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(settings.serverName, kEmbedded);
-    EXPECT_EQ(filter, QStringLiteral("DataBase Files (*.GDB)|All files (*)"));
+    EXPECT_EQ(filter, QStringLiteral("DataBase Files (*.GDB *.FDB)|All files (*)"));
     const auto written = core::params::ParamsFile::load(program.paramsFile());
     ASSERT_TRUE(written.has_value());
     EXPECT_EQ(written->serverPath, database->path());

@@ -1,5 +1,5 @@
-#include "QStringPrinter.h"
 #include "scale/ScaleLink.h"
+#include "support/QStringPrinter.h"
 #include "widgets/WeightDisplay.h"
 
 #include <QLabel>

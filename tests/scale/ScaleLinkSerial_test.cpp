@@ -1,6 +1,6 @@
 #include "PtyPair.h"
-#include "QStringPrinter.h"
 #include "scale/ScaleLink.h"
+#include "support/QStringPrinter.h"
 
 #include <QLocale>
 #include <QSignalSpy>

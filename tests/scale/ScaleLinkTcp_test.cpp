@@ -1,5 +1,5 @@
-#include "QStringPrinter.h"
 #include "scale/ScaleLink.h"
+#include "support/QStringPrinter.h"
 
 #include <QLocale>
 #include <QSignalSpy>

@@ -1,5 +1,5 @@
 #include "PtyPair.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QProcess>
 #include <QTcpServer>

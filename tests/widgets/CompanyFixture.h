@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalDriver.h"
 #include "TestDatabase.h"
 
 #include "db/DataSet.h"
@@ -72,22 +73,6 @@ private:
     db::DataSet m_query;
 };
 
-// Runs `act` on the next modal dialog (or popup menu) once it is up, as a user answering it.
-inline void whenModalShows(std::function<void(QWidget *)> act, bool popup = false)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act, popup, tries] {
-        QWidget *widget = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
-        if (widget || ++*tries > 200) {
-            timer->stop();
-            timer->deleteLater();
-            if (widget)
-                act(widget);
-        }
-    });
-    timer->start();
-}
+using ::whenModalShows;
 
 } // namespace widgetstest

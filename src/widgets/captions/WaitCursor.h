@@ -11,6 +11,13 @@ public:
     ~WaitCursor();
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
+
+    // The normal cursor while the operator works in a window opened in between.
+    void pause();
+    void resume();
+
+private:
+    bool m_shown = true;
 };
 
 } // namespace widgets

@@ -58,6 +58,21 @@ GridCardView::GridCardView(GridModel *model, QWidget *parent)
         }
     });
     connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, &GridCardView::closeEditor);
+    // A composite editor (text with a button) has its focus in an inner line, so the
+    // delegate never sees the focus leave it: the typed value is handed over here.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_editor && now != m_editor && !m_editor->isAncestorOf(now))
+            postEditor();
+    });
+}
+
+void GridCardView::postEditor()
+{
+    if (!m_editor)
+        return;
+    QWidget *editor = m_editor;
+    emit m_delegate->commitData(editor);
+    emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void GridCardView::setReadOnly(bool on)
@@ -406,10 +421,14 @@ void GridCardView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHi
         return;
     m_editor = nullptr;
     m_editorIndex = QPersistentModelIndex();
+    // Focus that went elsewhere (a button, another widget) stays there.
+    QWidget *focus = QApplication::focusWidget();
+    const bool hadFocus = focus && (focus == editor || editor->isAncestorOf(focus));
     editor->removeEventFilter(m_delegate);
     editor->hide();
     editor->deleteLater();
-    setFocus();
+    if (hadFocus)
+        setFocus();
     if (hint == QAbstractItemDelegate::SubmitModelCache && m_enterNext)
         moveCurrentRow(1);
     viewport()->update();

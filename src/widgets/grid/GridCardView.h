@@ -54,6 +54,9 @@ public:
     QRect captionRect(int card, GridColumn *row) const;
     QRect valueRect(int card, GridColumn *row) const;
     bool editCurrent(const QString &typed = QString());
+    // Hands an open editor's value to the data set and closes the editor, as leaving the
+    // cell does; for a button that acts on the record.
+    void postEditor();
     QWidget *editor() const { return m_editor; }
 
     void storeLayout(QSettings &settings, const QString &key) const;

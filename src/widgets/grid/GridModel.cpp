@@ -436,7 +436,10 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
                 return {};
             GridColumn *groupColumn = m_columns.value(m_grouping.value(node.level));
             const QString value = groupColumn ? groupColumn->displayText(node.value) : node.value.toString();
-            return groupColumn ? groupColumn->caption() + QStringLiteral(" : ") + value : value;
+            // A group column captioned with nothing shows its values alone.
+            if (!groupColumn || groupColumn->caption().isEmpty())
+                return value;
+            return groupColumn->caption() + QStringLiteral(" : ") + value;
         }
         case Qt::EditRole: return node.value;
         default: return {};

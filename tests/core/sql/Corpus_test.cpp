@@ -3,7 +3,7 @@
 #include "core/sql/TgaAdvancedSQLParser.h"
 #include "core/sql/TgaSelectSQLStatement.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>

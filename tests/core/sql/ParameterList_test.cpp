@@ -1,7 +1,7 @@
 #include "core/sql/ParameterList.h"
 #include "core/sql/SqlParseError.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

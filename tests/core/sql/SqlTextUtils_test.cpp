@@ -2,7 +2,7 @@
 #include "core/sql/SqlTextUtils.h"
 #include "core/sql/TableNameLister.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/sql/SqlParseError.h"
 #include "core/sql/TgaBasicSQLParser.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

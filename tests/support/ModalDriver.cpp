@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 ModalDriver *ModalDriver::s_current = nullptr;
 
 ModalDriver::~ModalDriver()
@@ -64,6 +66,24 @@ ModalDriver::Step ModalDriver::key(int key)
 ModalDriver::Step ModalDriver::waitToClose()
 {
     return [](QWidget *) {};
+}
+
+void whenModalShows(std::function<void(QWidget *window)> act, bool popup)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act), popup, tries] {
+        QWidget *window = popup ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
+        // A window that never comes must not leave the timer running for ever.
+        if (window || ++*tries > 200) {
+            timer->stop();
+            timer->deleteLater();
+            if (window)
+                act(window);
+        }
+    });
+    timer->start();
 }
 
 bool waitFor(const std::function<bool()> &condition, int milliseconds)

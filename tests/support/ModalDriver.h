@@ -48,5 +48,9 @@ private:
     static ModalDriver *s_current;
 };
 
+// Runs `act` once on the next modal dialog (or popup menu) once it is up, as a user
+// answering it; for a test that meets a single window.
+void whenModalShows(std::function<void(QWidget *window)> act, bool popup = false);
+
 // Runs the event loop until the condition holds or the time is up.
 bool waitFor(const std::function<bool()> &condition, int milliseconds = 10000);

@@ -1,6 +1,6 @@
 #include "core/scale/WeightCutter.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

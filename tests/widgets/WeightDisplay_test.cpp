@@ -1,10 +1,11 @@
 #include "widgets/WeightDisplay.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -45,11 +46,15 @@ TEST(WeightDisplay, StartsAsTheStationShowsIt)
 TEST(WeightDisplay, DigitalFaceReachesTheSevenSegmentFont)
 {
     widgets::WeightDisplay display;
+    // Built into the program: no font package is needed on the machine.
     const QString family = QFontInfo(display.weightLabel()->font()).family();
-    if (QFile::exists(QStringLiteral("/usr/share/fonts/truetype/dseg/DSEG7Classic-Bold.ttf")))
-        EXPECT_TRUE(family.startsWith(QLatin1String("DSEG7"))) << family.toStdString();
-    else
-        EXPECT_TRUE(QFontInfo(display.weightLabel()->font()).fixedPitch()) << family.toStdString();
+    EXPECT_TRUE(family.startsWith(QLatin1String("DSEG7"))) << family.toStdString();
+    QStringList built;
+    for (const QString &face : QFontDatabase::families())
+        if (face.startsWith(QLatin1String("DSEG7")))
+            built << face;
+    EXPECT_FALSE(built.isEmpty());
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/DSEG7Classic-Bold.ttf")));
 }
 
 TEST(WeightDisplay, FollowsTheLink)

@@ -1,7 +1,7 @@
 #include "core/scale/CharCodesToText.h"
 #include "core/scale/ConversionError.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
