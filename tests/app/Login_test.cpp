@@ -78,7 +78,7 @@ TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
         program.create();
         program.form->show();
         ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
-        const users::LoginFlags &flags = program.module->LoginFlags;
+        const context::LoginFlags &flags = program.module->flags();
         EXPECT_EQ(flags.IsLoggedIn, c.loggedIn);
         EXPECT_EQ(flags.IsMasterUser, c.master);
         EXPECT_EQ(flags.IsPowerUser, c.power);
@@ -127,8 +127,8 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     EXPECT_EQ(againCurrent, QStringLiteral("BORIS"));
     EXPECT_EQ(initialEntry, QStringLiteral("*"));
     // The close box changes no flag.
-    EXPECT_TRUE(program.module->LoginFlags.IsLoggedIn);
-    EXPECT_TRUE(program.module->LoginFlags.IsPowerUser);
+    EXPECT_TRUE(program.module->flags().IsLoggedIn);
+    EXPECT_TRUE(program.module->flags().IsPowerUser);
 }
 
 TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
@@ -146,7 +146,7 @@ TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
     {
         Program right(Program::paramsFor(*database, false, QStringLiteral("H")));
         ASSERT_TRUE(right.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
-        EXPECT_TRUE(right.module->LoginFlags.IsLoggedIn);
+        EXPECT_TRUE(right.module->flags().IsLoggedIn);
     }
     const QString stored = storedPassword(*database, 101);
     EXPECT_TRUE(core::users::PasswordHash::isHash(stored)) << stored.toStdString();
@@ -154,7 +154,7 @@ TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
     {
         Program again(Program::paramsFor(*database, false, QStringLiteral("H")));
         ASSERT_TRUE(again.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
-        EXPECT_TRUE(again.module->LoginFlags.IsLoggedIn);
+        EXPECT_TRUE(again.module->flags().IsLoggedIn);
     }
     // An empty password keeps meaning "no password".
     EXPECT_EQ(storedPassword(*database, 104), QString());
