@@ -28,6 +28,8 @@ QWidget *WindowHost::openChild(QMdiArea *area, const QString &key, const std::fu
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setProperty(kKeyProperty, key);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A grid's own size hint is a thumbnail; a list window wants room for its rows.
+    sub->resize(window->sizeHint().expandedTo(QSize(760, 440)).boundedTo(area->viewport()->size()));
     window->show();
     area->setActiveSubWindow(sub);
     return window;
