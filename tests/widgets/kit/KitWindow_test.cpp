@@ -90,12 +90,11 @@ TEST_F(KitWindowTest, QueryAndGridFollowThePattern)
     // Captions come from the dictionary once shown.
     db::Statement caption(context.IBTransaction,
                           QStringLiteral("SELECT SQL03_FLD_DISPLAY FROM SQL03_WIZARDFIELDS "
-                                         "WHERE SQL03_FLD_NAME = 'GEN03_KEY'"));
+                                         "WHERE SQL03_FLD_NAME = 'GEN03_CAR_NO'"));
     caption.execute();
     ASSERT_TRUE(caption.fetch());
-    const QString plate = view()->column(QStringLiteral("GEN03_CAR_NO"))->caption();
-    EXPECT_NE(plate, QStringLiteral("GEN03_CAR_NO"));
-    EXPECT_FALSE(plate.isEmpty());
+    EXPECT_EQ(view()->column(QStringLiteral("GEN03_CAR_NO"))->caption(), caption.value(0).toString());
+    EXPECT_NE(caption.value(0).toString(), QStringLiteral("GEN03_CAR_NO"));
 }
 
 TEST_F(KitWindowTest, NewRowTakesItsDriverAndIsSavedForOtherStationsAtOnce)
@@ -107,8 +106,11 @@ TEST_F(KitWindowTest, NewRowTakesItsDriverAndIsSavedForOtherStationsAtOnce)
     EXPECT_EQ(current("GEN03_KEY").toInt(), 101);
     EXPECT_EQ(current("GEN03_AKTIV").toString(), QStringLiteral("Y"));
     EXPECT_EQ(current("GEN03_STD_TARA").toDouble(), 0.0);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("R777"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    auto *editor = view()->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("R777"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
 
     // The stamp is the logged-in user's, wherever the user list stands now.
     context.UserIBQuery.last();
