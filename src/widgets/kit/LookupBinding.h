@@ -15,7 +15,8 @@ class DataSet;
 namespace widgets::kit {
 
 // A look-up cell: the column carrying the buttons, the look-up, and the row's field that
-// takes the chosen row's read-back value. The ellipsis button (or its key) opens the
+// takes the chosen row's read-back value. A column other than the target shows a joined
+// name and takes no typing. The ellipsis button (or its key) opens the
 // look-up; on Ok the row goes to edit (a new row on an empty list), the value is copied,
 // alsoCleared emptied, and the row posted at once. With a clear question the cell also
 // has a "-" button: on yes it empties target and alsoCleared and posts.

@@ -45,6 +45,10 @@ LookupCell::LookupCell(DataGrid *grid, const LookupBinding &binding, db::Transac
         buttons.append({GridColumn::ButtonKind::Caption, QStringLiteral("-"), {}});
     cell->setButtons(buttons);
     cell->setButtonKey(binding.key);
+    // A cell that shows a joined name is filled through its buttons only; typed text would
+    // never be written.
+    if (binding.column.compare(binding.target, Qt::CaseInsensitive) != 0)
+        cell->setReadOnly(true);
     connect(grid, &DataGrid::buttonClicked, this, &LookupCell::buttonClicked);
 }
 

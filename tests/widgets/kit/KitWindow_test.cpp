@@ -86,6 +86,7 @@ TEST_F(KitWindowTest, QueryAndGridFollowThePattern)
     ASSERT_EQ(driver->buttons().size(), 2);
     EXPECT_EQ(driver->buttons().at(1).text(), QStringLiteral("-"));
     EXPECT_EQ(driver->buttonKey(), int(Qt::Key_F4));
+    EXPECT_TRUE(driver->isReadOnly());
 
     // Captions come from the dictionary once shown.
     db::Statement caption(context.IBTransaction,
