@@ -1,23 +1,17 @@
 #pragma once
 
-#include "core/params/ConnectionParams.h"
-#include "db/DataSet.h"
-#include "db/Database.h"
-#include "db/Transaction.h"
-#include "users/LoginFlags.h"
+#include "context/AppContext.h"
 
 #include <QIcon>
 #include <QList>
-#include <QObject>
 
 #include <future>
 
 namespace app {
 
-// The objects the whole program shares: the one connection and its one transaction, the
-// connection parameter record, the user list whose current row is the logged-in user, and
-// the login flags.
-class TDModule : public QObject
+// The window half of the data module over the context every window shares: the settings
+// window when connecting fails, and the field-type images.
+class TDModule : public context::AppContext
 {
     Q_OBJECT
 public:
@@ -40,23 +34,6 @@ public:
     QString paramsFileName() const;
     QString databaseName() const { return IBDatabase.databaseName(); }
 
-    // The parameter record as the file keeps it, and back into ParamMemData.
-    core::params::ConnectionParams params() const;
-    void setParams(const core::params::ConnectionParams &params);
-
-    db::Field ParamMemDataServerName() { return ParamMemData.field(0); }
-    db::Field ParamMemDataServerPath() { return ParamMemData.field(1); }
-    db::Field ParamMemDataUserName() { return ParamMemData.field(2); }
-    db::Field ParamMemDataPassword() { return ParamMemData.field(3); }
-    db::Field ParamMemDataEvet() { return ParamMemData.field(4); }
-    db::Field ParamMemDataConfigNo() { return ParamMemData.field(5); }
-
-    db::Database IBDatabase;
-    db::Transaction IBTransaction;
-    // One record: ServerName, ServerPath, UserName, Password, UseEvent, ConfigNo.
-    db::DataSet ParamMemData;
-    db::DataSet UserIBQuery;
-    users::LoginFlags LoginFlags;
     // Field-type icons, 18 x 18: "A" 0, "N" 1, "D" 2, "O" 3, "T" 4.
     QList<QIcon> TipImageList;
 

@@ -183,7 +183,7 @@ void TMainForm::FormShow()
 
 void TMainForm::OpenUserForm()
 {
-    users::TUserSelectForm form(m_module->UserIBQuery, m_module->LoginFlags, this);
+    users::TUserSelectForm form(*m_module, this);
     connect(&form, &users::TUserSelectForm::userChosen, dxStatusBar2[3], &QLabel::setText);
     form.exec();
     MenuTimer->start();
@@ -230,15 +230,13 @@ QStringList TMainForm::menuKeys() const
 void TMainForm::ChangeMenuUser()
 {
     MenuIBQuery->close();
-    const users::LoginFlags &flags = m_module->LoginFlags;
-    if (flags.IsLoggedIn && (flags.IsMasterUser || flags.IsPowerUser)) {
+    if (m_module->isMasterOrPower()) {
         MenuIBQuery->setSelectSql(QString::fromLatin1(kAllEntries));
-    } else if (flags.IsLoggedIn) {
+    } else if (m_module->flags().IsLoggedIn) {
         MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) +
                                   QStringLiteral("WHERE SYS02_FOREVER='E' OR SYS03_MENUERISIM.SYS01_KEY=:SYS01_KEY\n") +
                                   QString::fromLatin1(kGrantedOrder));
-        MenuIBQuery->setParameter(QStringLiteral("SYS01_KEY"),
-                                  m_module->UserIBQuery.value(QStringLiteral("SYS01_KEY")));
+        MenuIBQuery->setParameter(QStringLiteral("SYS01_KEY"), m_module->userKey());
     } else {
         MenuIBQuery->setSelectSql(QString::fromLatin1(kGrantedHead) + QStringLiteral("WHERE SYS02_FOREVER='E' \n") +
                                   QString::fromLatin1(kGrantedOrder));

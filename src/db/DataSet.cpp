@@ -556,7 +556,11 @@ void DataSet::cancel()
         const int row = m_current;
         m_rows->remove(row);
         m_current = qMin(row, recordCount() - 1);
+        // Out of insert state before the removal is heard of: a view that moves the cursor
+        // in answer would otherwise cancel once more and drop the row after it.
+        m_state = State::Browse;
         emit rowRemoved(row);
+        emit stateChanged(m_state);
     }
     setState(State::Browse);
     if (!inserting)

@@ -1,8 +1,7 @@
 #include "users/TUserSelectForm.h"
 
-#include "core/users/PasswordHash.h"
+#include "context/AppContext.h"
 #include "db/DataSet.h"
-#include "db/Transaction.h"
 #include "widgets/captions/FieldCaptions.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridModel.h"
@@ -21,10 +20,10 @@
 
 namespace users {
 
-TUserSelectForm::TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWidget *parent)
+TUserSelectForm::TUserSelectForm(context::AppContext &context, QWidget *parent)
     : QDialog(parent)
-    , m_userQuery(userQuery)
-    , m_flags(flags)
+    , m_context(context)
+    , m_userQuery(context.UserIBQuery)
 {
     setObjectName(QStringLiteral("TUserSelectForm"));
     setWindowTitle(QStringLiteral("User Select"));
@@ -100,38 +99,13 @@ void TUserSelectForm::FormShow()
 
 void TUserSelectForm::cxOkeyButtonClick()
 {
-    if (m_userQuery.isActive() && !m_userQuery.isEmpty()) {
+    if (m_userQuery.isActive() && !m_userQuery.isEmpty())
         emit userChosen(m_userQuery.value(QStringLiteral("SYS01_KULLANICI_ADI")).toString());
-        const QString type = m_userQuery.value(QStringLiteral("SYS01_KULLANICI_TIPI")).toString();
-        m_flags.IsMasterUser = type == QLatin1String("MASTER");
-        m_flags.IsPowerUser = type == QLatin1String("POWER");
-        m_flags.IsPlainUser = type == QLatin1String("USER");
-        const QString entry = PswMaskEdit->text().trimmed();
-        PswMaskEdit->setText(entry);
-        const QString stored = m_userQuery.value(QStringLiteral("SYS01_SIFRE")).toString();
-        m_flags.IsLoggedIn = core::users::PasswordHash::verify(stored, entry);
-        if (m_flags.IsLoggedIn && !stored.isEmpty() && !core::users::PasswordHash::isHash(stored))
-            replaceLegacyPassword(entry);
-    } else {
-        m_flags.IsLoggedIn = false;
-    }
-    if (!m_flags.IsLoggedIn)
+    const QString entry = PswMaskEdit->text().trimmed();
+    PswMaskEdit->setText(entry);
+    if (!m_context.logIn(entry))
         widgets::ShowWarningMsg(QStringLiteral("İnvalid Password."), 1000);
     accept();
-}
-
-void TUserSelectForm::replaceLegacyPassword(const QString &plain)
-{
-    try {
-        m_userQuery.edit();
-        m_userQuery.setValue(QStringLiteral("SYS01_SIFRE"), core::users::PasswordHash::hash(plain));
-        m_userQuery.post();
-        m_userQuery.transaction().commitRetaining();
-    } catch (const std::exception &) {
-        // The login stands; the plain value stays and is replaced at a later login.
-        if (m_userQuery.isEditing())
-            m_userQuery.cancel();
-    }
 }
 
 } // namespace users

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "users/LoginFlags.h"
-
 #include <QDialog>
 
 class QLineEdit;
 class QPushButton;
+
+namespace context {
+class AppContext;
+} // namespace context
 
 namespace db {
 class DataSet;
@@ -23,8 +25,8 @@ class TUserSelectForm : public QDialog
 {
     Q_OBJECT
 public:
-    // The list shows userDataSource, a model over the program's user query.
-    TUserSelectForm(db::DataSet &userQuery, LoginFlags &flags, QWidget *parent = nullptr);
+    // The list shows the context's user list; "Ok" logs its current row in.
+    explicit TUserSelectForm(context::AppContext &context, QWidget *parent = nullptr);
 
     widgets::DataGrid *UserGrid;
     widgets::GridTableView *UserGridDBTableView;
@@ -41,10 +43,9 @@ protected:
 private:
     void FormShow();
     void cxOkeyButtonClick();
-    void replaceLegacyPassword(const QString &plain);
 
+    context::AppContext &m_context;
     db::DataSet &m_userQuery;
-    LoginFlags &m_flags;
     bool m_captionsSet = false;
 };
 

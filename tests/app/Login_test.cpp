@@ -87,7 +87,7 @@ TEST(LoginTest, PasswordTestSetsTheFlagsAndTheUserPanel)
         program.create();
         program.form->show();
         ASSERT_TRUE(waitFor([&] { return program.form->MenuIBQuery->isActive(); }));
-        const users::LoginFlags &flags = program.module->LoginFlags;
+        const context::LoginFlags &flags = program.module->flags();
         EXPECT_EQ(flags.IsLoggedIn, c.loggedIn);
         EXPECT_EQ(flags.IsMasterUser, c.master);
         EXPECT_EQ(flags.IsPowerUser, c.power);
@@ -142,8 +142,8 @@ TEST(LoginTest, ListShowsActiveUsersAndInactiveMastersAndStaysOnTheChosenUser)
     EXPECT_EQ(initialEntry, QStringLiteral("*"));
     EXPECT_EQ(masked, QStringLiteral("***"));
     // The close box changes no flag.
-    EXPECT_TRUE(program.module->LoginFlags.IsLoggedIn);
-    EXPECT_TRUE(program.module->LoginFlags.IsPowerUser);
+    EXPECT_TRUE(program.module->flags().IsLoggedIn);
+    EXPECT_TRUE(program.module->flags().IsPowerUser);
 }
 
 // An empty database has no user list: the server's own message reaches the default error
@@ -174,7 +174,7 @@ TEST(LoginTest, AUserListThatCannotBeReadIsReportedAndTheProgramGoesOn)
     ASSERT_TRUE(waitFor([&] { return program.driver.done() && !program.form->MenuTimer->isActive(); }));
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[0].contains(QLatin1String("SYS01_USERS"))) << errors[0].toStdString();
-    EXPECT_FALSE(program.module->LoginFlags.IsLoggedIn);
+    EXPECT_FALSE(program.module->flags().IsLoggedIn);
     EXPECT_TRUE(program.form->isVisible());
     EXPECT_EQ(program.driver.titles().value(2), QStringLiteral(" Warning."));
 }
@@ -194,7 +194,7 @@ TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
     {
         Program right(Program::paramsFor(*database, false, QStringLiteral("H")));
         ASSERT_TRUE(right.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
-        EXPECT_TRUE(right.module->LoginFlags.IsLoggedIn);
+        EXPECT_TRUE(right.module->flags().IsLoggedIn);
     }
     const QString stored = storedPassword(*database, 101);
     EXPECT_TRUE(core::users::PasswordHash::isHash(stored)) << stored.toStdString();
@@ -202,7 +202,7 @@ TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)
     {
         Program again(Program::paramsFor(*database, false, QStringLiteral("H")));
         ASSERT_TRUE(again.startAndLogin(QStringLiteral("ANNA"), QStringLiteral("secret")));
-        EXPECT_TRUE(again.module->LoginFlags.IsLoggedIn);
+        EXPECT_TRUE(again.module->flags().IsLoggedIn);
     }
     // An empty password keeps meaning "no password".
     EXPECT_EQ(storedPassword(*database, 104), QString());
