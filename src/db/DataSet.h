@@ -52,8 +52,9 @@ public:
     // A select of one row by the key, run after each post to read what the server computed.
     void setRefreshSql(const QString &sql);
 
-    // The master's current row feeds the select's parameters of the same names; the data
-    // set re-runs whenever the master moves.
+    // The master's current row feeds the select's parameters of the same names. The data
+    // set re-runs when one of those values changes, closes with its master and opens again
+    // with it.
     void setMaster(DataSet *master);
     DataSet *master() const { return m_master; }
     void setParameter(const QString &name, const QVariant &value);
@@ -62,6 +63,7 @@ public:
     // field <- GEN_ID(generator, 1), taken when a row is started or when it is posted.
     void setGenerator(const QString &field, const QString &generator, GeneratorTiming timing);
 
+    // Cached changes not yet applied are dropped when the data set closes or re-runs.
     void setCachedUpdates(bool on) { m_cachedUpdates = on; }
     bool cachedUpdates() const { return m_cachedUpdates; }
     bool updatesPending() const { return !m_pending.empty(); }
@@ -117,12 +119,18 @@ public:
     void insert();
     void append();
     void edit();
+    // Edits the current row, or appends one when there is none.
+    void editOrAppend();
     void post();
     void cancel();
     void remove();
     // Posts a changed row and cancels an unchanged one.
     void checkBrowseMode();
+    // Rows the last insert, modify or delete statement touched (all of them for applied
+    // cached changes); 0 before any, and for a memory data set, which runs none.
+    int rowsAffected() const { return m_rowsAffected; }
 
+    // A key drawn at post time is already in the row when the hooks run.
     // A before-post hook may throw to keep the row in its state and report why.
     void addBeforePost(std::function<void()> hook) { m_beforePost.push_back(std::move(hook)); }
 
@@ -130,6 +138,8 @@ signals:
     void afterOpen();
     void afterClose();
     void afterScroll();
+    // Before a row is started by insert() or append(), after the current row was posted.
+    void beforeInsert();
     void afterInsert();
     void afterPost();
     void afterCancel();
@@ -164,6 +174,11 @@ private:
     bool ensureRow(int row);
     void scrollTo(int row);
     void masterMoved();
+    void masterOpened();
+    void masterClosed();
+    QHash<QString, QVariant> masterParameters() const;
+    void write(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
+               const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     QVariant nextGeneratorValue(const QString &generator);
     void takeGenerators(GeneratorTiming timing);
     void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
@@ -175,7 +190,8 @@ private:
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     DataSet *m_master = nullptr;
-    QMetaObject::Connection m_masterConnection;
+    QHash<QString, QVariant> m_masterValues; // what the select last took from the master
+    bool m_reopenWithMaster = false;
     QHash<QString, QVariant> m_params;
     std::vector<Generator> m_generators;
     std::vector<std::function<void()>> m_beforePost;
@@ -196,6 +212,7 @@ private:
 
     bool m_cachedUpdates = false;
     std::vector<PendingChange> m_pending;
+    int m_rowsAffected = 0;
 };
 
 } // namespace db
