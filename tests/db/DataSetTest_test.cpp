@@ -581,4 +581,32 @@ TEST_F(DataSetTest, RowsAffectedCountsWhatEachStatementTouched)
     EXPECT_EQ(ds.rowsAffected(), 2) << "applied changes count together";
 }
 
+TEST_F(DataSetTest, ItemModelCarriesTheCursorForItsViews)
+{
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (1, 'One')"));
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (2, 'Two')"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    db::DataSetModel model(ds);
+    QList<int> rows;
+    QList<DataSet::State> states;
+    QObject::connect(&model, &db::DataSetModel::currentRowChanged, [&rows](int row) { rows << row; });
+    QObject::connect(&model, &db::DataSetModel::stateChanged, [&states](DataSet::State s) { states << s; });
+    ds.open();
+    EXPECT_EQ(model.currentRow(), 0);
+    EXPECT_EQ(model.fieldIndex(QStringLiteral("gen05_name")), ds.fieldIndex(QStringLiteral("GEN05_NAME")));
+    EXPECT_EQ(model.fieldType(model.fieldIndex(QStringLiteral("GEN05_KEY"))), db::ColumnType::Integer);
+
+    model.editCurrent();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Uno");
+    model.setCurrentRow(1);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME FROM GEN05_STORE WHERE GEN05_KEY = 1")),
+              QVariant(QStringLiteral("Uno")))
+        << "leaving an edited row posts it";
+    EXPECT_EQ(rows, (QList<int>{0, 1}));
+    EXPECT_EQ(states, (QList<DataSet::State>{DataSet::State::Browse, DataSet::State::Edit, DataSet::State::Browse}));
+    EXPECT_EQ(model.value(1, model.fieldIndex(QStringLiteral("GEN05_NAME"))), QVariant(QStringLiteral("Two")));
+}
+
 } // namespace
