@@ -221,6 +221,8 @@ TEST_F(LookupTest, OkUnderAFilterReturnsTheRowShown)
             for (B button : c.presses)
                 dialog->AramadxDBGrid()->navigator()->press(button);
             QTest::keyClick(view, Qt::Key_Return);
+            if (dialog->isVisible()) // Enter chose nothing: end the dialog so the check below fails
+                QTest::keyClick(view, Qt::Key_Escape);
         });
         ASSERT_EQ(form.ShowModal(), TAramaSecmeForm::mrOk);
         EXPECT_EQ(form.AramaQuery().value(QStringLiteral("CAR01_KEY")).toInt(), c.expectedKey);
