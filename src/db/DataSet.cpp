@@ -101,7 +101,8 @@ void DataSet::setMaster(DataSet *master)
         return;
     connect(master, &DataSet::afterScroll, this, &DataSet::masterMoved);
     connect(master, &DataSet::afterPost, this, &DataSet::masterMoved);
-    connect(master, &DataSet::afterClose, this, &DataSet::close);
+    connect(master, &DataSet::afterOpen, this, &DataSet::masterOpened);
+    connect(master, &DataSet::afterClose, this, &DataSet::masterClosed);
 }
 
 void DataSet::setParameter(const QString &name, const QVariant &value)
@@ -169,13 +170,11 @@ void DataSet::open()
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (!m_select->hasParameter(it.key()))
             throw Error(QStringLiteral("open"), QStringLiteral("Unknown parameter \"%1\"").arg(it.key()));
-    for (const QString &name : m_select->parameterNames()) {
-        QVariant value = m_params.value(name.toUpper());
-        if (m_master && m_master->isActive() && m_master->fieldIndex(name) >= 0)
-            value = m_master->value(name);
-        m_select->setParameter(name, value);
-    }
+    m_masterValues = masterParameters();
+    for (const QString &name : m_select->parameterNames())
+        m_select->setParameter(name, m_masterValues.value(name.toUpper(), m_params.value(name.toUpper())));
     m_select->execute();
+    m_reopenWithMaster = false;
 
     m_columns.clear();
     m_fieldNames.clear();
@@ -221,6 +220,8 @@ void DataSet::close()
         return;
     if (m_select)
         m_select->close();
+    m_reopenWithMaster = false;
+    m_pending.clear();
     m_rows.reset();
     m_buffer.clear();
     m_oldValues.clear();
@@ -410,6 +411,7 @@ void DataSet::insert()
 {
     requireActive("insert");
     checkBrowseMode();
+    emit beforeInsert();
     startRow(qMax(m_current, 0));
 }
 
@@ -417,6 +419,7 @@ void DataSet::append()
 {
     requireActive("append");
     checkBrowseMode();
+    emit beforeInsert();
     startRow(recordCount());
 }
 
@@ -447,6 +450,17 @@ void DataSet::edit()
     m_oldValues = m_buffer;
     m_modified = false;
     setState(State::Edit);
+}
+
+void DataSet::editOrAppend()
+{
+    requireActive("edit");
+    if (isEditing())
+        return;
+    if (m_current < 0)
+        append();
+    else
+        edit();
 }
 
 QVariant DataSet::nextGeneratorValue(const QString &generator)
@@ -499,6 +513,14 @@ void DataSet::run(std::unique_ptr<Statement> &statement, const QString &sql, con
     statement->execute();
 }
 
+void DataSet::write(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
+                    const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues)
+{
+    m_rowsAffected = 0;
+    run(statement, sql, what, oldValues, newValues);
+    m_rowsAffected = statement->rowsAffected();
+}
+
 void DataSet::refreshBuffer()
 {
     if (m_refreshSql.trimmed().isEmpty())
@@ -519,20 +541,20 @@ void DataSet::post()
     requireActive("post");
     if (!isEditing())
         throw Error(QStringLiteral("post"), QStringLiteral("Data set is not in edit or insert state"));
-    for (const auto &hook : m_beforePost)
-        hook();
     const bool inserting = m_state == State::Insert;
+    // Hooks may build on the key (a document number from it, say), so it is drawn first.
     if (inserting)
         takeGenerators(GeneratorTiming::OnPost);
+    for (const auto &hook : m_beforePost)
+        hook();
     // A memory data set holds the row itself; there is nothing to write.
     if (!isMemory() && m_cachedUpdates) {
         m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
     } else if (!isMemory()) {
         if (inserting)
-            run(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
+            write(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
         else
-            run(m_modify, m_modifySql, "modify", m_oldValues, m_buffer);
-        m_rowsAffected = (inserting ? m_insert : m_modify)->rowsAffected();
+            write(m_modify, m_modifySql, "modify", m_oldValues, m_buffer);
         refreshBuffer();
     }
     m_rows->replace(m_current, m_buffer);
@@ -583,10 +605,8 @@ void DataSet::remove()
     const QVector<QVariant> values = currentValues();
     if (!isMemory() && m_cachedUpdates)
         m_pending.push_back({PendingChange::Delete, values, values});
-    else if (!isMemory()) {
-        run(m_delete, m_deleteSql, "delete", values, values);
-        m_rowsAffected = m_delete->rowsAffected();
-    }
+    else if (!isMemory())
+        write(m_delete, m_deleteSql, "delete", values, values);
     const int row = m_current;
     m_rows->remove(row);
     if (row >= recordCount())
@@ -607,12 +627,41 @@ void DataSet::checkBrowseMode()
         cancel();
 }
 
+QHash<QString, QVariant> DataSet::masterParameters() const
+{
+    QHash<QString, QVariant> values;
+    if (!m_select || !m_master || !m_master->isActive())
+        return values;
+    for (const QString &name : m_select->parameterNames()) {
+        if (m_master->fieldIndex(name) >= 0)
+            values.insert(name.toUpper(), m_master->value(name));
+    }
+    return values;
+}
+
 void DataSet::masterMoved()
 {
-    if (!isActive())
+    // A master row that moved or was posted without changing what this select takes
+    // leaves the rows, and the current one, as they are.
+    if (!isActive() || masterParameters() == m_masterValues)
         return;
     checkBrowseMode();
     open();
+}
+
+void DataSet::masterOpened()
+{
+    if (!isActive() && !m_reopenWithMaster)
+        return;
+    checkBrowseMode();
+    open();
+}
+
+void DataSet::masterClosed()
+{
+    const bool wasActive = isActive();
+    close();
+    m_reopenWithMaster = wasActive;
 }
 
 void DataSet::applyUpdates()
@@ -621,20 +670,30 @@ void DataSet::applyUpdates()
     checkBrowseMode();
     if (m_pending.empty())
         return;
-    Statement(*m_transaction, QStringLiteral("SAVEPOINT VELMOR_APPLY")).execute();
+    const QString savepoint = QStringLiteral("VELMOR_APPLY");
+    m_transaction->savepoint(savepoint);
+    int touched = 0;
     try {
         for (const PendingChange &change : m_pending) {
             switch (change.kind) {
-            case PendingChange::Insert: run(m_insert, m_insertSql, "insert", change.oldValues, change.newValues); break;
-            case PendingChange::Modify: run(m_modify, m_modifySql, "modify", change.oldValues, change.newValues); break;
-            case PendingChange::Delete: run(m_delete, m_deleteSql, "delete", change.oldValues, change.newValues); break;
+            case PendingChange::Insert:
+                write(m_insert, m_insertSql, "insert", change.oldValues, change.newValues);
+                break;
+            case PendingChange::Modify:
+                write(m_modify, m_modifySql, "modify", change.oldValues, change.newValues);
+                break;
+            case PendingChange::Delete:
+                write(m_delete, m_deleteSql, "delete", change.oldValues, change.newValues);
+                break;
             }
+            touched += m_rowsAffected;
         }
     } catch (...) {
-        Statement(*m_transaction, QStringLiteral("ROLLBACK TO SAVEPOINT VELMOR_APPLY")).execute();
+        m_transaction->rollbackToSavepoint(savepoint);
         throw;
     }
-    Statement(*m_transaction, QStringLiteral("RELEASE SAVEPOINT VELMOR_APPLY ONLY")).execute();
+    m_transaction->releaseSavepoint(savepoint);
+    m_rowsAffected = touched;
     m_pending.clear();
 }
 

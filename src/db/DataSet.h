@@ -52,8 +52,9 @@ public:
     // A select of one row by the key, run after each post to read what the server computed.
     void setRefreshSql(const QString &sql);
 
-    // The master's current row feeds the select's parameters of the same names; the data
-    // set re-runs whenever the master moves.
+    // The master's current row feeds the select's parameters of the same names. The data
+    // set re-runs when one of those values changes, closes with its master and opens again
+    // with it.
     void setMaster(DataSet *master);
     DataSet *master() const { return m_master; }
     void setParameter(const QString &name, const QVariant &value);
@@ -62,6 +63,7 @@ public:
     // field <- GEN_ID(generator, 1), taken when a row is started or when it is posted.
     void setGenerator(const QString &field, const QString &generator, GeneratorTiming timing);
 
+    // Cached changes not yet applied are dropped when the data set closes or re-runs.
     void setCachedUpdates(bool on) { m_cachedUpdates = on; }
     bool cachedUpdates() const { return m_cachedUpdates; }
     bool updatesPending() const { return !m_pending.empty(); }
@@ -78,10 +80,6 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool isModified() const { return m_modified; }
-    // Rows the last insert, modify or delete statement touched; a guarded modify that finds
-    // its row changed on the server touches none.
-    int rowsAffected() const { return m_rowsAffected; }
-
     // Rows fetched so far; fetchMore() and moving past the last row fetch more.
     int recordCount() const;
     bool allFetched() const { return m_allFetched; }
@@ -120,12 +118,18 @@ public:
     void insert();
     void append();
     void edit();
+    // Edits the current row, or appends one when there is none.
+    void editOrAppend();
     void post();
     void cancel();
     void remove();
     // Posts a changed row and cancels an unchanged one.
     void checkBrowseMode();
+    // Rows the last insert, modify or delete statement touched (all of them for applied
+    // cached changes); 0 before any, and for a memory data set, which runs none.
+    int rowsAffected() const { return m_rowsAffected; }
 
+    // A key drawn at post time is already in the row when the hooks run.
     // A before-post hook may throw to keep the row in its state and report why.
     void addBeforePost(std::function<void()> hook) { m_beforePost.push_back(std::move(hook)); }
 
@@ -133,6 +137,8 @@ signals:
     void afterOpen();
     void afterClose();
     void afterScroll();
+    // Before a row is started by insert() or append(), after the current row was posted.
+    void beforeInsert();
     void afterInsert();
     void afterPost();
     void afterCancel();
@@ -167,6 +173,11 @@ private:
     bool ensureRow(int row);
     void scrollTo(int row);
     void masterMoved();
+    void masterOpened();
+    void masterClosed();
+    QHash<QString, QVariant> masterParameters() const;
+    void write(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
+               const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     QVariant nextGeneratorValue(const QString &generator);
     void takeGenerators(GeneratorTiming timing);
     void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
@@ -178,7 +189,8 @@ private:
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     DataSet *m_master = nullptr;
-    QMetaObject::Connection m_masterConnection;
+    QHash<QString, QVariant> m_masterValues; // what the select last took from the master
+    bool m_reopenWithMaster = false;
     QHash<QString, QVariant> m_params;
     std::vector<Generator> m_generators;
     std::vector<std::function<void()>> m_beforePost;
@@ -196,10 +208,10 @@ private:
     QVector<QVariant> m_buffer; // the row being edited or inserted
     QVector<QVariant> m_oldValues; // that row as it was read
     bool m_modified = false;
-    int m_rowsAffected = 0;
 
     bool m_cachedUpdates = false;
     std::vector<PendingChange> m_pending;
+    int m_rowsAffected = 0;
 };
 
 } // namespace db

@@ -42,11 +42,18 @@ DataSetModel::DataSetModel(DataSet &dataSet, QObject *parent)
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+    connect(&dataSet, &DataSet::afterScroll, this, [this] { emit currentRowChanged(m_dataSet.recNo()); });
+    connect(&dataSet, &DataSet::stateChanged, this, &DataSetModel::stateChanged);
     connect(&dataSet, &DataSet::dataChanged, this, [this] {
         const int row = m_dataSet.recNo();
         if (row >= 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
+}
+
+void DataSetModel::setCurrentRow(int row)
+{
+    m_dataSet.moveTo(row);
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

@@ -2,11 +2,26 @@
 
 #include "db/Database.h"
 #include "db/Error.h"
+#include "db/Statement.h"
 #include "db/Status.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace db {
+
+namespace {
+
+// The name goes into the statement's text, so only a plain identifier is taken.
+QString checkedSavepoint(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]{0,62}$"));
+    if (!identifier.match(name).hasMatch())
+        throw Error(QStringLiteral("savepoint"), QStringLiteral("Invalid savepoint name \"%1\"").arg(name));
+    return name;
+}
+
+} // namespace
 
 Transaction::Transaction(Database &database, const QStringList &params, QObject *parent)
     : QObject(parent)
@@ -106,6 +121,22 @@ void Transaction::rollbackRetaining()
     Status status;
     isc_rollback_retaining(status.vector(), &m_handle);
     status.check("rollback retaining");
+}
+
+void Transaction::savepoint(const QString &name)
+{
+    Statement::executeImmediate(*this, QStringLiteral("SAVEPOINT ") + checkedSavepoint(name));
+}
+
+void Transaction::rollbackToSavepoint(const QString &name)
+{
+    Statement::executeImmediate(*this, QStringLiteral("ROLLBACK TO SAVEPOINT ") + checkedSavepoint(name));
+}
+
+void Transaction::releaseSavepoint(const QString &name)
+{
+    Statement::executeImmediate(
+        *this, QStringLiteral("RELEASE SAVEPOINT ") + checkedSavepoint(name) + QStringLiteral(" ONLY"));
 }
 
 } // namespace db

@@ -35,6 +35,12 @@ public:
     void rollback();
     void rollbackRetaining();
 
+    // Savepoints inside the running transaction (started if needed), for work that must
+    // be whole, such as a delete followed by inserts. Names are plain identifiers.
+    void savepoint(const QString &name);
+    void rollbackToSavepoint(const QString &name);
+    void releaseSavepoint(const QString &name);
+
     isc_tr_handle *handle() { return &m_handle; }
 
 signals:

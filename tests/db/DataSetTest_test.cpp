@@ -368,4 +368,245 @@ TEST_F(DataSetTest, ItemModelAnnouncesEveryFetchedRow)
     EXPECT_FALSE(model.canFetchMore({}));
 }
 
+class DataSetMasterTest : public DataSetTest
+{
+protected:
+    void SetUp() override
+    {
+        DataSetTest::SetUp();
+        exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (1, 'Alpha')"));
+        exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (2, 'Beta')"));
+        exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (10, 1, 'Sofia')"));
+        exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (11, 1, 'Varna')"));
+        exec(QStringLiteral("INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_CITY) VALUES (20, 2, 'Ruse')"));
+        m_companies = std::make_unique<DataSet>(tr());
+        m_companies->setSelectSql(QStringLiteral("SELECT * FROM CAR01_FIRMALAR ORDER BY CAR01_KEY"));
+        m_companies->setModifySql(
+            QStringLiteral("UPDATE CAR01_FIRMALAR SET CAR01_NAME = :CAR01_NAME WHERE CAR01_KEY = :OLD_CAR01_KEY"));
+        m_addresses = std::make_unique<DataSet>(tr());
+        m_addresses->setSelectSql(
+            QStringLiteral("SELECT * FROM CAR02_ADRESLER WHERE CAR01_KEY = :CAR01_KEY ORDER BY CAR02_CITY"));
+        m_addresses->setMaster(m_companies.get());
+        QObject::connect(m_addresses.get(), &DataSet::afterOpen, [this] { ++m_detailRuns; });
+        m_companies->open();
+        m_addresses->open();
+    }
+    QStringList cities() const
+    {
+        QStringList out;
+        if (!m_addresses->isActive())
+            return {QStringLiteral("<closed>")};
+        for (int row = 0; row < m_addresses->recordCount(); ++row)
+            out << m_addresses->valueAt(row, m_addresses->fieldIndex(QStringLiteral("CAR02_CITY"))).toString();
+        return out;
+    }
+
+    std::unique_ptr<DataSet> m_companies;
+    std::unique_ptr<DataSet> m_addresses;
+    int m_detailRuns = 0;
+};
+
+TEST_F(DataSetMasterTest, ReopenedMasterKeepsItsDetailWorking)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DataSet &)> reopen;
+    };
+    const Case cases[] = {
+        {"close and open", [](DataSet &ds) { ds.close(), ds.open(); }},
+        {"refresh", [](DataSet &ds) { ds.refresh(); }},
+        {"open while open", [](DataSet &ds) { ds.open(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_companies->first();
+        c.reopen(*m_companies);
+        EXPECT_EQ(cities(), (QStringList{"Sofia", "Varna"}));
+        m_companies->next();
+        EXPECT_EQ(cities(), QStringList{QStringLiteral("Ruse")}) << "the detail still follows its master";
+    }
+    m_addresses->close();
+    m_companies->close();
+    m_companies->open();
+    EXPECT_FALSE(m_addresses->isActive()) << "a detail closed by itself stays closed";
+}
+
+TEST_F(DataSetMasterTest, DetailRerunsOnlyWhenItsParameterChanged)
+{
+    m_addresses->next();
+    ASSERT_EQ(m_addresses->recNo(), 1);
+    const int runs = m_detailRuns;
+
+    m_companies->edit();
+    m_companies->field(QStringLiteral("CAR01_NAME")) = QStringLiteral("Alpha Ltd");
+    m_companies->post();
+    EXPECT_EQ(m_detailRuns, runs) << "the key the detail takes did not change";
+    EXPECT_EQ(m_addresses->recNo(), 1) << "the detail keeps its row";
+    EXPECT_EQ(m_addresses->field(QStringLiteral("CAR02_CITY")).asString(), QStringLiteral("Varna"));
+
+    m_companies->moveTo(0);
+    EXPECT_EQ(m_detailRuns, runs) << "no move, no run";
+    m_companies->next();
+    EXPECT_EQ(m_detailRuns, runs + 1);
+    EXPECT_EQ(cities(), QStringList{QStringLiteral("Ruse")});
+}
+
+TEST_F(DataSetTest, ClosingOrReopeningDropsCachedChanges)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DataSet &)> reopen;
+    };
+    const Case cases[] = {
+        {"close", [](DataSet &ds) { ds.close(), ds.open(); }},
+        {"refresh", [](DataSet &ds) { ds.refresh(); }},
+        {"open while open", [](DataSet &ds) { ds.open(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSet ds(tr());
+        setUpStores(ds);
+        ds.setCachedUpdates(true);
+        ds.open();
+        ds.append();
+        ds.field(QStringLiteral("GEN05_KEY")) = 1;
+        ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Unapplied");
+        ds.post();
+        ASSERT_TRUE(ds.updatesPending());
+        c.reopen(ds);
+        EXPECT_FALSE(ds.updatesPending());
+        ds.applyUpdates();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GEN05_STORE")).toInt(), 0);
+    }
+}
+
+TEST_F(DataSetTest, KeyDrawnAtPostIsThereForTheBeforePostHooks)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.setGenerator(QStringLiteral("GEN05_KEY"), QStringLiteral("GEN05_KEY"), DataSet::GeneratorTiming::OnPost);
+    QVariant seenKey;
+    ds.addBeforePost([&] {
+        seenKey = ds.field(QStringLiteral("GEN05_KEY")).value();
+        ds.field(QStringLiteral("GEN05_KOD")) = QStringLiteral("S-%1").arg(seenKey.toLongLong());
+    });
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Yard");
+    ds.post();
+    ASSERT_FALSE(seenKey.isNull());
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).value().toLongLong(), seenKey.toLongLong());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_KOD FROM GEN05_STORE")),
+              QVariant(QStringLiteral("S-%1").arg(seenKey.toLongLong())));
+}
+
+TEST_F(DataSetTest, BeforeInsertAndEditOrAppend)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    QStringList events;
+    QObject::connect(&ds, &DataSet::beforeInsert,
+                     [&] { events << QStringLiteral("beforeInsert:%1").arg(int(ds.state())); });
+    QObject::connect(&ds, &DataSet::afterInsert, [&] { events << QStringLiteral("afterInsert"); });
+
+    ds.editOrAppend();
+    EXPECT_EQ(ds.state(), DataSet::State::Insert) << "an empty data set appends";
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("beforeInsert:%1").arg(int(DataSet::State::Browse)),
+                           QStringLiteral("afterInsert")}));
+    ds.field(QStringLiteral("GEN05_KEY")) = 1;
+    ds.post();
+
+    events.clear();
+    ds.editOrAppend();
+    EXPECT_EQ(ds.state(), DataSet::State::Edit) << "a data set with a row edits it";
+    EXPECT_TRUE(events.isEmpty());
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Changed");
+    ds.editOrAppend();
+    EXPECT_EQ(ds.state(), DataSet::State::Edit) << "a row being edited stays so";
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_NAME")).asString(), QStringLiteral("Changed"));
+
+    ds.insert(); // posts the edit first, then starts the row
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("beforeInsert:%1").arg(int(DataSet::State::Browse)),
+                           QStringLiteral("afterInsert")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME FROM GEN05_STORE WHERE GEN05_KEY = 1")),
+              QVariant(QStringLiteral("Changed")));
+}
+
+TEST_F(DataSetTest, RowsAffectedCountsWhatEachStatementTouched)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    // Deleting by name touches every row of that name.
+    ds.setDeleteSql(QStringLiteral("DELETE FROM GEN05_STORE WHERE GEN05_NAME = :OLD_GEN05_NAME"));
+    ds.open();
+    EXPECT_EQ(ds.rowsAffected(), 0);
+    for (int key : {1, 2, 3}) {
+        ds.append();
+        ds.field(QStringLiteral("GEN05_KEY")) = key;
+        ds.field(QStringLiteral("GEN05_NAME")) = key < 3 ? QStringLiteral("Twin") : QStringLiteral("Single");
+        ds.post();
+        EXPECT_EQ(ds.rowsAffected(), 1);
+    }
+
+    ds.first();
+    exec(QStringLiteral("DELETE FROM GEN05_STORE WHERE GEN05_KEY = 1"));
+    ds.edit();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Gone");
+    ds.post();
+    EXPECT_EQ(ds.rowsAffected(), 0) << "the row was deleted behind the data set";
+
+    ds.next();
+    ds.remove();
+    EXPECT_EQ(ds.rowsAffected(), 1) << "only key 2 is still named Twin";
+    ds.refresh();
+    ds.first();
+    ASSERT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), 3);
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (4, 'Single')"));
+    ds.remove();
+    EXPECT_EQ(ds.rowsAffected(), 2);
+
+    ds.setCachedUpdates(true);
+    ds.refresh();
+    for (int key : {5, 6}) {
+        ds.append();
+        ds.field(QStringLiteral("GEN05_KEY")) = key;
+        ds.post();
+    }
+    ds.applyUpdates();
+    EXPECT_EQ(ds.rowsAffected(), 2) << "applied changes count together";
+}
+
+TEST_F(DataSetTest, ItemModelCarriesTheCursorForItsViews)
+{
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (1, 'One')"));
+    exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (2, 'Two')"));
+    DataSet ds(tr());
+    setUpStores(ds);
+    db::DataSetModel model(ds);
+    QList<int> rows;
+    QList<DataSet::State> states;
+    QObject::connect(&model, &db::DataSetModel::currentRowChanged, [&rows](int row) { rows << row; });
+    QObject::connect(&model, &db::DataSetModel::stateChanged, [&states](DataSet::State s) { states << s; });
+    ds.open();
+    EXPECT_EQ(model.currentRow(), 0);
+    EXPECT_EQ(model.fieldIndex(QStringLiteral("gen05_name")), ds.fieldIndex(QStringLiteral("GEN05_NAME")));
+    EXPECT_EQ(model.fieldType(model.fieldIndex(QStringLiteral("GEN05_KEY"))), db::ColumnType::Integer);
+
+    model.editCurrent();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("Uno");
+    model.setCurrentRow(1);
+    EXPECT_EQ(ds.recNo(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME FROM GEN05_STORE WHERE GEN05_KEY = 1")),
+              QVariant(QStringLiteral("Uno")))
+        << "leaving an edited row posts it";
+    EXPECT_EQ(rows, (QList<int>{0, 1}));
+    EXPECT_EQ(states, (QList<DataSet::State>{DataSet::State::Browse, DataSet::State::Edit, DataSet::State::Browse}));
+    EXPECT_EQ(model.value(1, model.fieldIndex(QStringLiteral("GEN05_NAME"))), QVariant(QStringLiteral("Two")));
+}
+
 } // namespace

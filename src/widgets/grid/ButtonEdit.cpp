@@ -7,7 +7,7 @@
 
 namespace widgets {
 
-ButtonEdit::ButtonEdit(const QList<GridColumn::Button> &buttons, int buttonKey, QWidget *parent)
+ButtonEdit::ButtonEdit(const QList<GridColumn::Button> &buttons, QKeyCombination buttonKey, QWidget *parent)
     : QWidget(parent)
     , m_edit(new QLineEdit(this))
     , m_buttonKey(buttonKey)
@@ -38,8 +38,8 @@ void ButtonEdit::setReadOnly(bool readOnly)
 
 bool ButtonEdit::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_edit && event->type() == QEvent::KeyPress && m_buttonKey &&
-        static_cast<QKeyEvent *>(event)->key() == m_buttonKey) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress &&
+        GridColumn::keyMatches(static_cast<QKeyEvent *>(event)->keyCombination(), m_buttonKey)) {
         emit buttonClicked(0);
         return true;
     }

@@ -14,7 +14,7 @@ class ButtonEdit : public QWidget
 {
     Q_OBJECT
 public:
-    ButtonEdit(const QList<GridColumn::Button> &buttons, int buttonKey, QWidget *parent = nullptr);
+    ButtonEdit(const QList<GridColumn::Button> &buttons, QKeyCombination buttonKey, QWidget *parent = nullptr);
 
     QLineEdit *lineEdit() const { return m_edit; }
     void setReadOnly(bool readOnly);
@@ -27,7 +27,7 @@ protected:
 
 private:
     QLineEdit *m_edit;
-    int m_buttonKey;
+    QKeyCombination m_buttonKey;
 };
 
 } // namespace widgets

@@ -49,6 +49,7 @@ DataGrid::DataGrid(ViewKind kind, QWidget *parent)
         m_navigator->setSelectedRows([table = m_table] { return table->selectedSourceRows(); });
     }
     layout->addWidget(m_navigator);
+    m_navigator->setModel(m_model);
     connect(m_navigator, &GridNavigator::filterRequested, this, &DataGrid::showFilterBuilder);
     connect(m_navigator, &GridNavigator::dataError, this, &DataGrid::reportError);
     updateStrips();
@@ -59,7 +60,6 @@ DataGrid::~DataGrid() = default;
 void DataGrid::setDataSet(db::DataSet *dataSet)
 {
     m_model->setDataSet(dataSet);
-    m_navigator->setDataSet(dataSet);
 }
 
 db::DataSet *DataGrid::dataSet() const

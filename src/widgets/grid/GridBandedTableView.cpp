@@ -5,6 +5,7 @@ namespace widgets {
 GridBandedTableView::GridBandedTableView(GridModel *model, QWidget *parent) : GridTableView(model, parent)
 {
     gridHeader()->setBandsVisible(true);
+    connect(gridHeader(), &GridHeader::bandClicked, this, &GridBandedTableView::bandHeaderClicked);
 }
 
 int GridBandedTableView::addBand(const QString &caption)

@@ -17,6 +17,9 @@ public:
     void setBandCaption(int band, const QString &caption);
     // Adds a column under a band (the first band when none is given).
     GridColumn *addBandColumn(const QString &fieldName, int band = 0);
+
+signals:
+    void bandHeaderClicked(int band);
 };
 
 } // namespace widgets

@@ -1,6 +1,5 @@
 #include "widgets/grid/GridCardView.h"
 
-#include "db/DataSet.h"
 #include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
@@ -29,21 +28,14 @@ GridCardView::GridCardView(GridModel *model, QWidget *parent)
     viewport()->setBackgroundRole(QPalette::Window);
     auto refresh = [this] {
         updateScrollBars();
-        followDataSet();
+        followCursor();
         viewport()->update();
     };
     connect(model, &QAbstractItemModel::modelReset, this, refresh);
     connect(model, &QAbstractItemModel::rowsInserted, this, refresh);
     connect(model, &QAbstractItemModel::rowsRemoved, this, refresh);
     connect(model, &QAbstractItemModel::dataChanged, viewport(), qOverload<>(&QWidget::update));
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        static const char *const kConnected = "velmorConnectedDataSet";
-        db::DataSet *ds = dataSet();
-        if (ds && property(kConnected).value<QObject *>() != ds) {
-            setProperty(kConnected, QVariant::fromValue<QObject *>(ds));
-            connect(ds, &db::DataSet::afterScroll, this, &GridCardView::followDataSet);
-        }
-    });
+    connect(model, &GridModel::currentRowChanged, this, &GridCardView::followCursor);
     connect(m_delegate, &GridDelegate::buttonClicked, this, [this](const QModelIndex &index, int button) {
         setCurrent(index.row(), m_model->column(index.column()));
         emit buttonClicked(m_model->column(index.column()), button);
@@ -276,12 +268,11 @@ void GridCardView::setCurrent(int card, GridColumn *row)
     if (row)
         m_currentRow = row;
     viewport()->update();
-    db::DataSet *ds = dataSet();
     const int source = m_model->sourceRow(m_model->index(card, 0));
-    if (!cardChanged || !ds || !ds->isActive() || source < 0 || source == ds->recNo())
+    if (!cardChanged || source < 0 || source == m_model->currentSourceRow())
         return;
     try {
-        ds->moveTo(source);
+        m_model->setCurrent(source);
     } catch (const std::exception &error) {
         emit dataError(QString::fromUtf8(error.what()));
     }
@@ -293,12 +284,11 @@ void GridCardView::setCurrentRow(GridColumn *row)
     viewport()->update();
 }
 
-void GridCardView::followDataSet()
+void GridCardView::followCursor()
 {
-    db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive())
+    if (!m_model->isActive())
         return;
-    const QModelIndex index = m_model->indexOfSourceRow(ds->recNo());
+    const QModelIndex index = m_model->currentIndex();
     m_currentCard = index.isValid() ? index.row() : (m_model->rowCount() > 0 ? 0 : -1);
     if (m_currentCard >= 0) {
         const int top = cardTop(m_currentCard) + verticalScrollBar()->value();
@@ -455,7 +445,7 @@ void GridCardView::keyPressEvent(QKeyEvent *event)
     if (m_currentCard < 0 || !m_currentRow)
         return QAbstractScrollArea::keyPressEvent(event);
     const int key = event->key();
-    if (!m_currentRow->buttons().isEmpty() && key == m_currentRow->buttonKey()) {
+    if (!m_currentRow->buttons().isEmpty() && m_currentRow->isButtonKey(event->keyCombination())) {
         emit buttonClicked(m_currentRow, 0);
         return;
     }

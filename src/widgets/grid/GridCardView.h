@@ -85,7 +85,7 @@ private:
     bool hitTest(const QPoint &pos, int *card, GridColumn **row, bool *caption) const;
     QStyleOptionViewItem optionFor(int card, GridColumn *row) const;
     void setCurrent(int card, GridColumn *row);
-    void followDataSet();
+    void followCursor();
     void updateScrollBars();
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint);
     void moveCurrentRow(int step);

@@ -100,10 +100,78 @@ void GridColumn::setSummary(SummaryKind kind)
     emit changed();
 }
 
+bool GridColumn::keyMatches(QKeyCombination pressed, QKeyCombination wanted)
+{
+    const auto plain = [](QKeyCombination key) {
+        return QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier,
+                               key.key() == Qt::Key_Enter ? Qt::Key_Return : key.key());
+    };
+    return wanted.key() != Qt::Key_unknown && plain(pressed) == plain(wanted);
+}
+
+void GridColumn::setLookup(std::function<QString(const QVariant &)> text)
+{
+    m_lookup = std::move(text);
+    emit changed();
+}
+
+bool GridColumn::sortsByDisplayText() const
+{
+    if (m_sortByDisplayText)
+        return *m_sortByDisplayText;
+    return isLookup() || m_editorKind == EditorKind::ImageCombo;
+}
+
+void GridColumn::setSortByDisplayText(bool on)
+{
+    m_sortByDisplayText = on;
+    emit changed();
+}
+
+void GridColumn::setUpperCase(bool on)
+{
+    m_upperCase = on;
+    emit changed();
+}
+
+void GridColumn::setPassword(bool on)
+{
+    m_password = on;
+    emit changed();
+}
+
+void GridColumn::setFocusable(bool on)
+{
+    m_focusable = on;
+    emit changed();
+}
+
+void GridColumn::setGroupable(bool on)
+{
+    m_groupable = on;
+    emit changed();
+}
+
+void GridColumn::setSortable(bool on)
+{
+    m_sortable = on;
+    emit changed();
+}
+
+void GridColumn::setMergeEqualCells(bool on)
+{
+    m_mergeEqual = on;
+    emit changed();
+}
+
 QString GridColumn::displayText(const QVariant &value) const
 {
     if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         return m_emptyText;
+    if (m_password)
+        return passwordMask();
+    if (m_lookup)
+        return m_lookup(value);
     switch (m_editorKind) {
     case EditorKind::CheckBox: return {};
     case EditorKind::ImageCombo:

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
+#include <optional>
 
 namespace widgets {
 
@@ -68,9 +72,13 @@ public:
 
     QList<Button> buttons() const { return m_buttons; }
     void setButtons(const QList<Button> &buttons);
-    // The key that presses the first button (F4 unless a window says otherwise).
-    int buttonKey() const { return m_buttonKey; }
-    void setButtonKey(int key) { m_buttonKey = key; }
+    // The key, with its modifiers, that presses the first button (F4 unless a window says
+    // otherwise), as Ctrl+Enter.
+    QKeyCombination buttonKey() const { return m_buttonKey; }
+    void setButtonKey(QKeyCombination key) { m_buttonKey = key; }
+    bool isButtonKey(QKeyCombination pressed) const { return keyMatches(pressed, m_buttonKey); }
+    // The keypad's Enter counts as Enter.
+    static bool keyMatches(QKeyCombination pressed, QKeyCombination wanted);
 
     bool headerFilter() const { return m_headerFilter; }
     void setHeaderFilter(bool on) { m_headerFilter = on; }
@@ -78,6 +86,31 @@ public:
     void setSummary(SummaryKind kind);
     int bandIndex() const { return m_bandIndex; }
     void setBandIndex(int band) { m_bandIndex = band; }
+
+    // A look-up column shows, for its value (a key, say), the text this gives.
+    void setLookup(std::function<QString(const QVariant &)> text);
+    bool isLookup() const { return bool(m_lookup); }
+    // Look-up and drop-down columns sort by the text they show unless told otherwise.
+    bool sortsByDisplayText() const;
+    void setSortByDisplayText(bool on);
+
+    // Typed text is taken in upper case.
+    bool upperCase() const { return m_upperCase; }
+    void setUpperCase(bool on);
+    // The cell shows a mask in place of the value, and its editor hides what is typed.
+    bool isPassword() const { return m_password; }
+    void setPassword(bool on);
+    static QString passwordMask() { return QStringLiteral("********"); }
+    // A column that cannot take the focus: Enter, Tab and clicks pass over it.
+    bool isFocusable() const { return m_focusable; }
+    void setFocusable(bool on);
+    bool isGroupable() const { return m_groupable; }
+    void setGroupable(bool on);
+    bool isSortable() const { return m_sortable; }
+    void setSortable(bool on);
+    // Equal values in adjacent rows are painted as one cell.
+    bool mergesEqualCells() const { return m_mergeEqual; }
+    void setMergeEqualCells(bool on);
 
     // The text shown for a value: check box and image items map it, dates use the locale.
     QString displayText(const QVariant &value) const;
@@ -100,10 +133,18 @@ private:
     QString m_emptyText;
     QList<ImageItem> m_imageItems;
     QList<Button> m_buttons;
-    int m_buttonKey = Qt::Key_F4;
+    QKeyCombination m_buttonKey = Qt::Key_F4;
     bool m_headerFilter = true;
     SummaryKind m_summary = SummaryKind::None;
     int m_bandIndex = -1;
+    std::function<QString(const QVariant &)> m_lookup;
+    std::optional<bool> m_sortByDisplayText;
+    bool m_upperCase = false;
+    bool m_password = false;
+    bool m_focusable = true;
+    bool m_groupable = true;
+    bool m_sortable = true;
+    bool m_mergeEqual = false;
 };
 
 } // namespace widgets

@@ -51,6 +51,9 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
         if (brush.style() != Qt::NoBrush)
             opt.backgroundBrush = brush;
     }
+    // A run of equal values reads as one cell: only its first row carries the text.
+    if (m_model->mergedWithAbove(index))
+        opt.text.clear();
     const QList<QRect> buttons = buttonRects(opt.rect, column);
     if (!buttons.isEmpty())
         opt.rect.setRight(buttons.first().left() - 1);
@@ -114,6 +117,15 @@ QWidget *GridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     // A text cell edits its text whatever the field's type; the data set converts it.
     auto *edit = new QLineEdit(parent);
     edit->setFrame(false);
+    if (column->isPassword())
+        edit->setEchoMode(QLineEdit::Password);
+    if (column->upperCase()) {
+        connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+            const int cursor = edit->cursorPosition();
+            edit->setText(text.toUpper());
+            edit->setCursorPosition(cursor);
+        });
+    }
     return edit;
 }
 

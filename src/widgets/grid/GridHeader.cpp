@@ -313,25 +313,32 @@ void GridHeader::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     for (int band = 0; band < m_bands.size(); ++band) {
-        int left = INT_MAX, right = INT_MIN;
-        for (int i = 0; i < count(); ++i) {
-            GridColumn *column = m_gridModel->column(i);
-            if (isSectionHidden(i) || !column ||
-                (column->bandIndex() != band && !(band == 0 && column->bandIndex() < 0)))
-                continue;
-            left = qMin(left, sectionViewportPosition(i));
-            right = qMax(right, sectionViewportPosition(i) + sectionSize(i));
-        }
-        if (left >= right)
+        const QRect rect = bandRect(band);
+        if (rect.isEmpty())
             continue;
         QStyleOptionHeader opt;
-        opt.rect = QRect(left, 0, right - left, bandHeight());
+        opt.rect = rect;
         opt.text = m_bands[band];
         opt.textAlignment = Qt::AlignCenter;
         opt.state = QStyle::State_Enabled | QStyle::State_Raised;
         opt.position = QStyleOptionHeader::Middle;
         style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
     }
+}
+
+QRect GridHeader::bandRect(int band) const
+{
+    if (!bandHeight() || !m_gridModel || band < 0 || band >= m_bands.size())
+        return {};
+    int left = INT_MAX, right = INT_MIN;
+    for (int i = 0; i < count(); ++i) {
+        GridColumn *column = m_gridModel->column(i);
+        if (isSectionHidden(i) || !column || (column->bandIndex() != band && !(band == 0 && column->bandIndex() < 0)))
+            continue;
+        left = qMin(left, sectionViewportPosition(i));
+        right = qMax(right, sectionViewportPosition(i) + sectionSize(i));
+    }
+    return left < right ? QRect(left, 0, right - left, bandHeight()) : QRect();
 }
 
 bool GridHeader::inCaptions(const QPoint &pos) const
@@ -341,7 +348,16 @@ bool GridHeader::inCaptions(const QPoint &pos) const
 
 void GridHeader::mousePressEvent(QMouseEvent *event)
 {
-    if (!inCaptions(event->position().toPoint()))
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && pos.y() < bandHeight()) {
+        for (int band = 0; band < m_bands.size(); ++band) {
+            if (bandRect(band).contains(pos)) {
+                emit bandClicked(band);
+                return;
+            }
+        }
+    }
+    if (!inCaptions(pos))
         return;
     const int logical = logicalIndexAt(event->position().toPoint());
     GridColumn *column = m_gridModel ? m_gridModel->column(logical) : nullptr;

@@ -29,6 +29,8 @@ public:
     void setBands(const QStringList &captions);
     QStringList bands() const { return m_bands; }
     void setBandsVisible(bool on);
+    // Where a band is drawn, spanning its shown columns; empty when it shows none.
+    QRect bandRect(int band) const;
 
     // Captions wrap and the header grows to fit them, instead of ending with an ellipsis.
     void setAutoHeight(bool on);
@@ -69,6 +71,7 @@ signals:
     void filterRowEdited(int logicalIndex, const QString &text);
     void filterRowOperatorChosen(int logicalIndex, core::filter::FilterOperator op);
     void filterButtonClicked(int logicalIndex, const QPoint &globalPos);
+    void bandClicked(int band);
     // The user focused or typed into the new-item row; typed holds what was typed.
     void newRowRequested(const QString &typed);
     // A caption is being dragged, or was dropped, outside the header.

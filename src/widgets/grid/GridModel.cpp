@@ -57,12 +57,24 @@ void GridModel::setDataSet(db::DataSet *dataSet)
     dropSource();
     if (dataSet) {
         m_source = new db::DataSetModel(*dataSet, this);
+        m_lastState = dataSet->state();
         m_source->setAutoEdit(m_autoEdit);
         m_source->setReadOnly(m_readOnly);
         connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
         connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
             build();
             endResetModel();
+            keepCurrentShown();
+        });
+        connect(m_source, &db::DataSetModel::currentRowChanged, this, &GridModel::currentRowChanged);
+        connect(m_source, &db::DataSetModel::stateChanged, this, [this](db::DataSet::State state) {
+            // A dropped new row leaves the cursor on a neighbour that the filter may hide.
+            const bool ended = m_lastState != db::DataSet::State::Browse &&
+                m_lastState != db::DataSet::State::Inactive && state == db::DataSet::State::Browse;
+            m_lastState = state;
+            if (ended)
+                keepCurrentShown();
+            emit stateChanged(state);
         });
         connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this,
                 [this](const QModelIndex &, int first, int last) {
@@ -153,21 +165,28 @@ int GridModel::fieldOf(int column) const
 std::optional<db::ColumnType> GridModel::fieldType(int column) const
 {
     const int field = fieldOf(column);
-    const db::DataSet *ds = dataSet();
-    if (field < 0 || !ds)
+    if (field < 0 || !m_source)
         return std::nullopt;
-    return ds->fieldColumn(field).type;
+    return m_source->fieldType(field);
 }
 
 void GridModel::setGrouping(const QList<int> &columns)
 {
-    m_grouping = columns;
+    m_grouping.clear();
+    for (int c : columns) {
+        if (GridColumn *col = column(c); col && col->isGroupable())
+            m_grouping.append(c);
+    }
     rebuild();
 }
 
 void GridModel::setSortOrder(const QList<QPair<int, Qt::SortOrder>> &order)
 {
-    m_sortOrder = order;
+    m_sortOrder.clear();
+    for (const auto &entry : order) {
+        if (GridColumn *col = column(entry.first); col && col->isSortable())
+            m_sortOrder.append(entry);
+    }
     rebuild();
 }
 
@@ -195,16 +214,23 @@ void GridModel::rebuild()
     beginResetModel();
     build();
     endResetModel();
+    keepCurrentShown();
+}
+
+void GridModel::keepCurrentShown()
+{
+    if (!isActive() || m_source->isEditing() || passThrough() || m_order.empty() || currentPosition() >= 0)
+        return;
+    m_source->setCurrentRow(m_order.front());
 }
 
 void GridModel::resolveFields()
 {
     m_fields.assign(size_t(m_columns.size()), -1);
-    db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive())
+    if (!isActive())
         return;
     for (int i = 0; i < m_columns.size(); ++i)
-        m_fields[size_t(i)] = ds->fieldIndex(m_columns[i]->fieldName());
+        m_fields[size_t(i)] = m_source->fieldIndex(m_columns[i]->fieldName());
 }
 
 void GridModel::build()
@@ -212,10 +238,12 @@ void GridModel::build()
     m_nodes.assign(1, Node());
     m_rowNode.clear();
     m_rowPos.clear();
+    m_order.clear();
+    m_orderPos.clear();
     resolveFields();
-    db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || passThrough())
+    if (!isActive() || passThrough())
         return;
+    const db::DataSetModel *source = m_source;
     m_rebuilding = true;
     m_source->fetchAll();
     m_rebuilding = false;
@@ -227,10 +255,11 @@ void GridModel::build()
         for (int r = 0; r < count; ++r)
             rows.push_back(r);
     } else {
-        const core::filter::FilterMatcher matcher(m_filter, [ds](const QString &name) { return ds->fieldIndex(name); });
-        const int editing = ds->isEditing() ? ds->recNo() : -1;
+        const core::filter::FilterMatcher matcher(m_filter,
+                                                  [source](const QString &name) { return source->fieldIndex(name); });
+        const int editing = source->isEditing() ? source->currentRow() : -1;
         for (int r = 0; r < count; ++r) {
-            if (r == m_pinnedRow || r == editing || matcher.matches([ds, r](int f) { return ds->valueAt(r, f); }))
+            if (r == m_pinnedRow || r == editing || matcher.matches([source, r](int f) { return source->value(r, f); }))
                 rows.push_back(r);
         }
     }
@@ -245,7 +274,7 @@ void GridModel::build()
                 continue;
             std::vector<QVariant> k(static_cast<size_t>(count));
             for (int r : rows)
-                k[size_t(r)] = ds->valueAt(r, field);
+                k[size_t(r)] = sortKey(r, column);
             keys.push_back(std::move(k));
             descending.push_back(order == Qt::DescendingOrder);
         }
@@ -270,6 +299,19 @@ void GridModel::build()
             m_rowPos[size_t(nodeRows[i])] = int(i);
         }
     }
+    collectRows(0, m_order);
+    m_orderPos.assign(size_t(count), -1);
+    for (size_t i = 0; i < m_order.size(); ++i)
+        m_orderPos[size_t(m_order[i])] = int(i);
+}
+
+QVariant GridModel::sortKey(int sourceRow, int column) const
+{
+    const QVariant v = value(sourceRow, column);
+    GridColumn *col = m_columns.value(column);
+    if (!col || !col->sortsByDisplayText())
+        return v;
+    return isNull(v) ? QVariant() : QVariant(col->displayText(v));
 }
 
 void GridModel::buildGroups(int nodeIndex, std::vector<int> rows, int level)
@@ -281,12 +323,11 @@ void GridModel::buildGroups(int nodeIndex, std::vector<int> rows, int level)
         m_nodes[size_t(nodeIndex)].rows = std::move(rows);
         return;
     }
-    db::DataSet *ds = dataSet();
     QHash<QString, int> bucketOf;
     std::vector<std::vector<int>> buckets;
     std::vector<QVariant> values;
     for (int r : rows) {
-        const QVariant v = ds->valueAt(r, field);
+        const QVariant v = m_source->value(r, field);
         const QString key = groupKey(v);
         auto it = bucketOf.find(key);
         if (it == bucketOf.end()) {
@@ -334,6 +375,18 @@ int GridModel::nodeIndexOf(const QModelIndex &parent) const
 bool GridModel::isGroupRow(const QModelIndex &index) const
 {
     return index.isValid() && !(index.internalId() & kRowFlag);
+}
+
+bool GridModel::mergedWithAbove(const QModelIndex &index) const
+{
+    GridColumn *col = m_columns.value(index.column());
+    if (!col || !col->mergesEqualCells() || index.row() == 0 || isGroupRow(index))
+        return false;
+    const QModelIndex above = this->index(index.row() - 1, index.column(), index.parent());
+    const int row = sourceRow(index), aboveRow = sourceRow(above);
+    if (row < 0 || aboveRow < 0)
+        return false;
+    return col->displayText(value(row, index.column())) == col->displayText(value(aboveRow, index.column()));
 }
 
 int GridModel::sourceRow(const QModelIndex &index) const
@@ -413,12 +466,12 @@ int GridModel::passRowCount() const
     return m_source ? m_source->rowCount() : 0;
 }
 
-QVariant GridModel::sourceValue(int sourceRow, int column) const
+QVariant GridModel::value(int sourceRow, int column) const
 {
     const int field = fieldOf(column);
-    if (field < 0 || sourceRow < 0)
+    if (field < 0 || sourceRow < 0 || sourceRow >= m_source->rowCount())
         return {};
-    return m_source->data(m_source->index(sourceRow, field), Qt::EditRole);
+    return m_source->value(sourceRow, field);
 }
 
 QVariant GridModel::data(const QModelIndex &index, int role) const
@@ -449,18 +502,17 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (row < 0 || !col)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return col->displayText(sourceValue(row, index.column()));
-    case Qt::EditRole: return sourceValue(row, index.column());
+    case Qt::DisplayRole: return col->displayText(value(row, index.column()));
+    case Qt::EditRole: return value(row, index.column());
     case Qt::CheckStateRole:
         if (col->editorKind() != GridColumn::EditorKind::CheckBox)
             return {};
-        return sourceValue(row, index.column()).toString() == col->checkedValue().toString() ? Qt::Checked
-                                                                                             : Qt::Unchecked;
+        return value(row, index.column()).toString() == col->checkedValue().toString() ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
         if (col->editorKind() == GridColumn::EditorKind::ImageCombo) {
-            const QString value = sourceValue(row, index.column()).toString();
+            const QString shown = value(row, index.column()).toString();
             for (const auto &item : col->imageItems()) {
-                if (item.value.toString() == value)
+                if (item.value.toString() == shown)
                     return item.icon;
             }
         }
@@ -481,6 +533,8 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (row < 0 || field < 0 || !col || col->isReadOnly())
         return false;
     QVariant stored = value;
+    if (col->upperCase() && value.typeId() == QMetaType::QString)
+        stored = value.toString().toUpper();
     if (role == Qt::CheckStateRole)
         stored = value.toInt() == Qt::Checked ? col->checkedValue() : col->uncheckedValue();
     else if (role != Qt::EditRole)
@@ -535,7 +589,7 @@ void GridModel::sourceRowsInserted(int first, int last)
     // With a filter, sort or grouping all rows are loaded, so rows come only as a new
     // row (current, though not yet in insert state) or from a fetch while opening, which
     // a reset follows. A new row stays in sight even where the filter would hide it.
-    if (m_rebuilding || first != last || dataSet()->recNo() != first)
+    if (m_rebuilding || first != last || m_source->currentRow() != first)
         return;
     m_pinnedRow = first;
     rebuild();
@@ -570,21 +624,94 @@ void GridModel::collectRows(int nodeIndex, std::vector<int> &out) const
 
 std::vector<int> GridModel::sourceRowsInOrder() const
 {
-    std::vector<int> rows;
-    if (passThrough()) {
-        rows.resize(size_t(passRowCount()));
-        for (size_t i = 0; i < rows.size(); ++i)
-            rows[i] = int(i);
-    } else {
-        collectRows(0, rows);
-    }
+    if (!passThrough())
+        return m_order;
+    std::vector<int> rows(static_cast<size_t>(passRowCount()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i);
     return rows;
+}
+
+bool GridModel::isActive() const
+{
+    return m_source && m_source->isActive();
+}
+
+db::DataSet::State GridModel::state() const
+{
+    return m_source ? m_source->state() : db::DataSet::State::Inactive;
+}
+
+int GridModel::currentSourceRow() const
+{
+    return isActive() ? m_source->currentRow() : -1;
+}
+
+QModelIndex GridModel::currentIndex(int column) const
+{
+    return currentPosition() >= 0 ? indexOfSourceRow(currentSourceRow(), column) : QModelIndex();
+}
+
+int GridModel::currentPosition() const
+{
+    const int row = currentSourceRow();
+    if (row < 0)
+        return -1;
+    if (passThrough())
+        return row < passRowCount() ? row : -1;
+    return size_t(row) < m_orderPos.size() ? m_orderPos[size_t(row)] : -1;
+}
+
+void GridModel::setCurrent(int sourceRow)
+{
+    if (isActive() && sourceRow >= 0 && sourceRow != m_source->currentRow())
+        m_source->setCurrentRow(sourceRow);
+}
+
+void GridModel::step(Step step)
+{
+    if (!isActive())
+        return;
+    // Posting or dropping the edited row may add, move or remove rows; the order is read after.
+    m_source->checkBrowseMode();
+    if (passThrough()) {
+        const int row = m_source->currentRow();
+        switch (step) {
+        case Step::First: m_source->setCurrentRow(0); break;
+        case Step::Prior:
+            if (row > 0)
+                m_source->setCurrentRow(row - 1);
+            break;
+        case Step::Next:
+            if (row >= 0)
+                m_source->setCurrentRow(row + 1);
+            break;
+        case Step::Last:
+            m_source->fetchAll();
+            if (m_source->rowCount() > 0)
+                m_source->setCurrentRow(m_source->rowCount() - 1);
+            break;
+        }
+        return;
+    }
+    if (m_order.empty())
+        return;
+    const int last = int(m_order.size()) - 1;
+    const int at = currentPosition();
+    int target = 0;
+    switch (step) {
+    case Step::First: target = 0; break;
+    case Step::Prior: target = at < 0 ? 0 : qMax(at - 1, 0); break;
+    case Step::Next: target = at < 0 ? 0 : qMin(at + 1, last); break;
+    case Step::Last: target = last; break;
+    }
+    m_source->setCurrentRow(m_order[size_t(target)]);
 }
 
 int GridModel::dataRowCount(const QModelIndex &group) const
 {
-    if (!group.isValid() && passThrough())
-        return passRowCount();
+    if (!group.isValid())
+        return passThrough() ? passRowCount() : int(m_order.size());
     const int n = nodeIndexOf(group);
     if (n < 0)
         return 0;
@@ -608,7 +735,7 @@ QVariant GridModel::summary(int column, GridColumn::SummaryKind kind, const QMod
     int count = 0;
     QVariant best;
     for (int r : rows) {
-        const QVariant v = sourceValue(r, column);
+        const QVariant v = value(r, column);
         if (isNull(v))
             continue;
         ++count;
@@ -627,13 +754,12 @@ QVariant GridModel::summary(int column, GridColumn::SummaryKind kind, const QMod
 QVariantList GridModel::distinctValues(int column, int limit) const
 {
     const int field = fieldOf(column);
-    db::DataSet *ds = dataSet();
-    if (field < 0 || !ds || !ds->isActive())
+    if (field < 0 || !isActive())
         return {};
     m_source->fetchAll();
     QHash<QString, QVariant> seen;
     for (int r = 0; r < m_source->rowCount(); ++r) {
-        const QVariant v = ds->valueAt(r, field);
+        const QVariant v = m_source->value(r, field);
         if (!isNull(v))
             seen.insert(v.toString(), v);
     }

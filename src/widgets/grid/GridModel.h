@@ -2,6 +2,7 @@
 
 #include "core/filter/FilterCriteria.h"
 #include "db/Column.h"
+#include "db/DataSet.h"
 #include "widgets/grid/GridColumn.h"
 
 #include <QAbstractItemModel>
@@ -11,7 +12,6 @@
 #include <vector>
 
 namespace db {
-class DataSet;
 class DataSetModel;
 } // namespace db
 
@@ -21,16 +21,24 @@ namespace widgets {
 // grouped by columns. Without filter, sort or grouping it passes the source's rows
 // straight through, fetched only as far as the view scrolls; otherwise it works on all
 // rows. Group rows are parents of the rows (or groups) below them. Fetching, the edit
-// rules and the row count are the source model's; this model maps rows and columns.
+// rules and the row count are the source model's; this model maps rows and columns, and
+// reads values only through the source.
+//
+// It also carries the cursor as shown: the views, the navigator and the look-up dialog
+// make a shown row current and step through the rows in the order they are shown, so the
+// data set's row and the row marked on screen stay the same. A filter that hides the
+// current row makes the first shown row current.
 class GridModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
     enum Role { GroupRowRole = Qt::UserRole + 1, GroupLevelRole, SourceRowRole, ColumnRole };
+    enum class Step { First, Prior, Next, Last };
 
     explicit GridModel(QObject *parent = nullptr);
 
     void setDataSet(db::DataSet *dataSet);
+    // For the window that owns the data set; views go through this model.
     db::DataSet *dataSet() const;
     db::DataSetModel *sourceModel() const { return m_source; }
     void setAutoEdit(bool on);
@@ -55,14 +63,31 @@ public:
     const core::filter::FilterCriteria &filter() const { return m_filter; }
 
     bool isGroupRow(const QModelIndex &index) const;
+    // A cell of a merging column that shows the same text as the cell above it.
+    bool mergedWithAbove(const QModelIndex &index) const;
     int sourceRow(const QModelIndex &index) const;
     QModelIndex indexOfSourceRow(int sourceRow, int column = 0) const;
     // Data rows shown (all rows below the groups), and the summary of a column over them;
     // over the rows of one group when a group index is given.
     int dataRowCount(const QModelIndex &group = {}) const;
     QVariant summary(int column, GridColumn::SummaryKind kind, const QModelIndex &group = {}) const;
-    // The rows in view order, for searching and walking.
+    // The data rows in view order, for searching and walking.
     std::vector<int> sourceRowsInOrder() const;
+    // A column's value in a source row.
+    QVariant value(int sourceRow, int column) const;
+
+    // The cursor.
+    bool isActive() const;
+    db::DataSet::State state() const;
+    bool isEditing() const { return isActive() && state() != db::DataSet::State::Browse; }
+    int currentSourceRow() const;
+    // The current row's index, invalid when no shown row is current.
+    QModelIndex currentIndex(int column = 0) const;
+    // The current row's place among the shown data rows, -1 when it is not shown.
+    int currentPosition() const;
+    void setCurrent(int sourceRow);
+    // Moves to the first, prior, next or last shown data row, posting an edited row first.
+    void step(Step step);
     // Distinct values of a column over all rows (for header filter lists), sorted.
     QVariantList distinctValues(int column, int limit = -1) const;
 
@@ -79,6 +104,10 @@ public:
     void setFetchHeld(bool on) { m_fetchHeld = on; }
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
+
+signals:
+    void currentRowChanged(int sourceRow);
+    void stateChanged(db::DataSet::State state);
 
 private:
     struct Node
@@ -99,9 +128,10 @@ private:
     void buildGroups(int nodeIndex, std::vector<int> rows, int level);
     void resolveFields();
     void collectRows(int nodeIndex, std::vector<int> &out) const;
+    void keepCurrentShown();
+    QVariant sortKey(int sourceRow, int column) const;
     int nodeIndexOf(const QModelIndex &parent) const;
     int passRowCount() const;
-    QVariant sourceValue(int sourceRow, int column) const;
 
     void sourceRowsInserted(int first, int last);
     void sourceRowsRemoved();
@@ -119,9 +149,12 @@ private:
     std::vector<Node> m_nodes; // 0 is the root
     std::vector<int> m_rowNode; // source row -> node holding it, -1 when filtered out
     std::vector<int> m_rowPos; // source row -> its place in that node
+    std::vector<int> m_order; // shown data rows in view order
+    std::vector<int> m_orderPos; // source row -> its place in m_order, -1 when hidden
     bool m_rebuilding = false;
     bool m_fetchHeld = false;
     int m_pinnedRow = -1;
+    db::DataSet::State m_lastState = db::DataSet::State::Inactive;
 };
 
 } // namespace widgets

@@ -1,6 +1,7 @@
 #include "widgets/grid/GridNavigator.h"
 
-#include "db/DataSet.h"
+#include "db/DataSetModel.h"
+#include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
 
 #include <QHBoxLayout>
@@ -35,16 +36,17 @@ GridNavigator::GridNavigator(QWidget *parent) : QWidget(parent), m_info(new QLab
     updateState();
 }
 
-void GridNavigator::setDataSet(db::DataSet *dataSet)
+void GridNavigator::setModel(GridModel *model)
 {
-    if (m_dataSet)
-        disconnect(m_dataSet, nullptr, this, nullptr);
-    m_dataSet = dataSet;
-    if (dataSet) {
-        connect(dataSet, &db::DataSet::stateChanged, this, &GridNavigator::updateState);
-        connect(dataSet, &db::DataSet::afterScroll, this, &GridNavigator::updateState);
-        connect(dataSet, &db::DataSet::afterOpen, this, &GridNavigator::updateState);
-        connect(dataSet, &db::DataSet::rowsFetched, this, &GridNavigator::updateState);
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (model) {
+        connect(model, &GridModel::stateChanged, this, &GridNavigator::updateState);
+        connect(model, &GridModel::currentRowChanged, this, &GridNavigator::updateState);
+        connect(model, &QAbstractItemModel::modelReset, this, &GridNavigator::updateState);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &GridNavigator::updateState);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &GridNavigator::updateState);
     }
     updateState();
 }
@@ -91,30 +93,33 @@ void GridNavigator::runDefault(Button button)
         emit filterRequested();
         return;
     }
-    if (!m_dataSet || !m_dataSet->isActive())
+    if (!m_model || !m_model->isActive())
         return;
-    db::DataSet &ds = *m_dataSet;
+    db::DataSetModel &rows = *m_model->sourceModel();
     switch (button) {
-    case Button::First: ds.first(); break;
-    case Button::Prior: ds.prior(); break;
-    case Button::Next: ds.next(); break;
-    case Button::Last: ds.last(); break;
-    case Button::Insert: ds.insert(); break;
+    case Button::First: m_model->step(GridModel::Step::First); break;
+    case Button::Prior: m_model->step(GridModel::Step::Prior); break;
+    case Button::Next: m_model->step(GridModel::Step::Next); break;
+    case Button::Last: m_model->step(GridModel::Step::Last); break;
+    case Button::Insert: rows.insertAtCurrent(); break;
     case Button::Delete: removeRows(); break;
-    case Button::Edit: ds.edit(); break;
+    case Button::Edit:
+        if (m_model->currentIndex().isValid())
+            rows.editCurrent();
+        break;
     case Button::Post:
-        if (ds.isEditing())
-            ds.post();
+        if (rows.isEditing())
+            rows.post();
         break;
     case Button::Cancel:
-        if (ds.isEditing())
-            ds.cancel();
+        if (rows.isEditing())
+            rows.cancel();
         break;
-    case Button::Refresh: ds.refresh(); break;
-    case Button::SetBookmark: m_bookmark = ds.recNo(); break;
+    case Button::Refresh: rows.refresh(); break;
+    case Button::SetBookmark: m_bookmark = m_model->currentSourceRow(); break;
     case Button::GotoBookmark:
         if (m_bookmark >= 0)
-            ds.moveTo(m_bookmark);
+            m_model->setCurrent(m_bookmark);
         break;
     case Button::Filter: break;
     }
@@ -122,8 +127,9 @@ void GridNavigator::runDefault(Button button)
 
 void GridNavigator::removeRows()
 {
-    db::DataSet &ds = *m_dataSet;
-    if (ds.recordCount() == 0)
+    db::DataSetModel &source = *m_model->sourceModel();
+    // Only a row the user sees is deleted.
+    if (!m_model->currentIndex().isValid())
         return;
     std::vector<int> rows = m_selectedRows ? m_selectedRows() : std::vector<int>();
     const QString question =
@@ -132,39 +138,40 @@ void GridNavigator::removeRows()
         QMessageBox::question(this, QString(), gridText(question), QMessageBox::Yes | QMessageBox::No,
                               QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (rows.empty() || (rows.size() == 1 && rows.front() == ds.recNo())) {
-        ds.remove();
+    if (rows.empty() || (rows.size() == 1 && rows.front() == source.currentRow())) {
+        source.removeCurrent();
         return;
     }
-    if (ds.isEditing()) {
+    if (source.isEditing()) {
         // Dropped, as deleting its own row would; an inserted row goes and the rows renumber.
-        ds.cancel();
+        source.cancel();
         rows = m_selectedRows();
     }
-    // From the bottom up, so the rows still to go keep their numbers.
+    // From the last data set row up, so the rows still to go keep their numbers.
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        ds.moveTo(*row);
-        ds.remove();
+        m_model->setCurrent(*row);
+        source.removeCurrent();
     }
 }
 
 void GridNavigator::updateState()
 {
-    const bool active = m_dataSet && m_dataSet->isActive();
-    const bool editing = active && m_dataSet->isEditing();
-    const bool hasRows = active && m_dataSet->recordCount() > 0;
+    const bool active = m_model && m_model->isActive();
+    const bool editing = active && m_model->isEditing();
+    const bool hasRows = active && m_model->dataRowCount() > 0;
+    const bool onShownRow = active && m_model->currentIndex().isValid();
     auto enable = [this](Button b, bool on) { m_buttons.value(int(b))->setEnabled(on); };
     for (Button b : {Button::First, Button::Prior, Button::Next, Button::Last, Button::SetBookmark})
         enable(b, hasRows);
     enable(Button::GotoBookmark, hasRows && m_bookmark >= 0);
     enable(Button::Insert, active);
-    enable(Button::Delete, hasRows);
-    enable(Button::Edit, hasRows && !editing);
+    enable(Button::Delete, onShownRow);
+    enable(Button::Edit, onShownRow && !editing);
     enable(Button::Post, editing);
     enable(Button::Cancel, editing);
     enable(Button::Refresh, active);
     if (active)
-        m_info->setText(QStringLiteral("%1 / %2").arg(m_dataSet->recNo() + 1).arg(m_dataSet->recordCount()));
+        m_info->setText(QStringLiteral("%1 / %2").arg(m_model->currentPosition() + 1).arg(m_model->dataRowCount()));
 }
 
 } // namespace widgets

@@ -9,15 +9,14 @@
 class QLabel;
 class QToolButton;
 
-namespace db {
-class DataSet;
-}
-
 namespace widgets {
 
-// The navigator bar of a grid: moves the data set's cursor and changes its state. Each
-// button can be hidden, and a window can put its own handler in front of a button: a
-// handler that returns true has done the job; false lets the button's own action run too.
+class GridModel;
+
+// The navigator bar of a grid: steps through the rows in the order the grid shows them
+// and acts on the row shown as current, through the grid's model. Each button can be
+// hidden, and a window can put its own handler in front of a button: a handler that
+// returns true has done the job; false lets the button's own action run too.
 class GridNavigator : public QWidget
 {
     Q_OBJECT
@@ -41,7 +40,7 @@ public:
 
     explicit GridNavigator(QWidget *parent = nullptr);
 
-    void setDataSet(db::DataSet *dataSet);
+    void setModel(GridModel *model);
     void setButtonVisible(Button button, bool visible);
     void setVisibleButtons(const QList<Button> &buttons);
     bool isButtonVisible(Button button) const;
@@ -52,7 +51,7 @@ public:
     {
         m_handlers[int(button)] = std::move(handler);
     }
-    // The rows selected in the grid's view: when there are several, delete removes them all.
+    // The source rows selected in the grid's view: when there are several, delete removes them all.
     void setSelectedRows(std::function<std::vector<int>()> rows) { m_selectedRows = std::move(rows); }
     void setInfoPanelVisible(bool on);
 
@@ -68,7 +67,7 @@ private:
     void removeRows();
     void updateState();
 
-    db::DataSet *m_dataSet = nullptr;
+    GridModel *m_model = nullptr;
     QHash<int, QToolButton *> m_buttons;
     QHash<int, std::function<bool()>> m_handlers;
     std::function<std::vector<int>()> m_selectedRows;

@@ -1,6 +1,6 @@
 #include "widgets/grid/GridRowIndicator.h"
 
-#include "db/DataSet.h"
+#include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTableView.h"
 
 #include <QMouseEvent>
@@ -45,10 +45,10 @@ GridRowIndicator::Marker GridRowIndicator::marker() const
 {
     if (!m_view->currentIndex().isValid())
         return Marker::None;
-    const db::DataSet *ds = m_view->dataSet();
-    if (ds && ds->state() == db::DataSet::State::Insert)
+    const db::DataSet::State state = m_view->gridModel()->state();
+    if (state == db::DataSet::State::Insert)
         return Marker::Insert;
-    if (ds && ds->state() == db::DataSet::State::Edit)
+    if (state == db::DataSet::State::Edit)
         return Marker::Edit;
     return Marker::Browse;
 }

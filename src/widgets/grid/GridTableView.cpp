@@ -1,6 +1,6 @@
 #include "widgets/grid/GridTableView.h"
 
-#include "db/DataSet.h"
+#include "db/DataSetModel.h"
 #include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridRowIndicator.h"
@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSettings>
@@ -62,6 +63,8 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
     connect(m_header, &GridHeader::filterButtonClicked, this, &GridTableView::showFilterPopup);
     connect(m_header, &GridHeader::newRowRequested, this, &GridTableView::startNewRow);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridTableView::afterReset);
+    connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followCursor);
+    connect(m_model, &GridModel::stateChanged, m_indicator, qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::headerDataChanged, m_header->viewport(), qOverload<>(&QWidget::update));
     updateEditTriggers();
     afterReset();
@@ -106,10 +109,9 @@ GridColumn *GridTableView::column(const QString &fieldName) const
 
 void GridTableView::addColumnsForAllFields()
 {
-    db::DataSet *ds = dataSet();
-    if (!ds || !m_model->columns().isEmpty())
+    if (!m_model->sourceModel() || !m_model->columns().isEmpty())
         return;
-    for (const QString &name : ds->fieldNames())
+    for (const QString &name : m_model->sourceModel()->fieldNames())
         addColumn(name);
 }
 
@@ -138,18 +140,11 @@ void GridTableView::afterReset()
     m_expandOnShow = expand && !isVisible();
     if (expand && !m_expandOnShow)
         expandAll();
-    static const char *const kConnected = "velmorConnectedDataSet";
-    db::DataSet *ds = dataSet();
-    if (ds && property(kConnected).value<QObject *>() != ds) {
-        setProperty(kConnected, QVariant::fromValue<QObject *>(ds));
-        connect(ds, &db::DataSet::afterScroll, this, &GridTableView::followDataSet, Qt::UniqueConnection);
-        connect(ds, &db::DataSet::stateChanged, m_indicator, qOverload<>(&QWidget::update), Qt::UniqueConnection);
-    }
     QSet<int> filtered;
     for (auto it = m_columnFilters.cbegin(); it != m_columnFilters.cend(); ++it)
         filtered.insert(m_model->columns().indexOf(it.key()));
     m_header->setFilteredColumns(filtered);
-    followDataSet();
+    followCursor();
 }
 
 void GridTableView::showEvent(QShowEvent *event)
@@ -163,21 +158,14 @@ void GridTableView::showEvent(QShowEvent *event)
     QTreeView::showEvent(event);
 }
 
-void GridTableView::followDataSet()
+void GridTableView::followCursor()
 {
-    db::DataSet *ds = dataSet();
-    if (!ds || !ds->isActive() || ds->recNo() < 0)
+    if (m_model->currentSourceRow() < 0)
         return;
     int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (column < 0 || m_header->isSectionHidden(column)) {
-        for (int v = 0; v < m_header->count(); ++v) {
-            if (!m_header->isSectionHidden(m_header->logicalIndex(v))) {
-                column = m_header->logicalIndex(v);
-                break;
-            }
-        }
-    }
-    const QModelIndex index = m_model->indexOfSourceRow(ds->recNo(), qMax(column, 0));
+    if (column < 0 || !canFocusColumn(column))
+        column = visualNeighbour(-1, 1);
+    const QModelIndex index = m_model->currentIndex(qMax(column, 0));
     if (!index.isValid() || index == currentIndex())
         return;
     m_following = true;
@@ -192,15 +180,14 @@ void GridTableView::currentChanged(const QModelIndex &current, const QModelIndex
     viewport()->update();
     if (m_following)
         return;
-    db::DataSet *ds = dataSet();
     const int row = m_model->sourceRow(current);
-    if (!ds || !ds->isActive() || row < 0 || row == ds->recNo())
+    if (row < 0 || row == m_model->currentSourceRow())
         return;
     try {
-        ds->moveTo(row);
+        m_model->setCurrent(row);
     } catch (const std::exception &error) {
         emit dataError(QString::fromUtf8(error.what()));
-        QMetaObject::invokeMethod(this, &GridTableView::followDataSet, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GridTableView::followCursor, Qt::QueuedConnection);
     }
 }
 
@@ -219,7 +206,7 @@ void GridTableView::setGroupedBy(const QStringList &fields)
 void GridTableView::groupBy(GridColumn *column, int level)
 {
     const int c = m_model->columns().indexOf(column);
-    if (c < 0)
+    if (c < 0 || !column->isGroupable())
         return;
     QList<int> grouping = m_model->grouping();
     const int was = int(grouping.indexOf(c));
@@ -267,7 +254,7 @@ void GridTableView::setGroupByBoxVisible(bool on)
 void GridTableView::sortBy(GridColumn *column, Qt::SortOrder order)
 {
     const int c = m_model->columns().indexOf(column);
-    if (c < 0)
+    if (c < 0 || !column->isSortable())
         return;
     m_model->sort(c, order);
     m_header->setSortIndicatorShown(true);
@@ -530,37 +517,83 @@ void GridTableView::setCellBackground(std::function<QBrush(int, const GridColumn
     viewport()->update();
 }
 
+bool GridTableView::canFocusColumn(int logicalIndex) const
+{
+    GridColumn *column = m_model->column(logicalIndex);
+    return column && column->isFocusable() && !m_header->isSectionHidden(logicalIndex);
+}
+
 int GridTableView::visualNeighbour(int logicalIndex, int step) const
 {
-    for (int v = m_header->visualIndex(logicalIndex) + step; v >= 0 && v < m_header->count(); v += step) {
+    const int from = logicalIndex < 0 ? (step > 0 ? -1 : m_header->count()) : m_header->visualIndex(logicalIndex);
+    for (int v = from + step; v >= 0 && v < m_header->count(); v += step) {
         const int logical = m_header->logicalIndex(v);
-        if (!m_header->isSectionHidden(logical))
+        if (canFocusColumn(logical))
             return logical;
     }
     return -1;
 }
 
+QModelIndex GridTableView::nextCell(const QModelIndex &current, int step) const
+{
+    const int column = visualNeighbour(current.column(), step);
+    if (column >= 0)
+        return current.siblingAtColumn(column);
+    QModelIndex row = step > 0 ? indexBelow(current) : indexAbove(current);
+    while (row.isValid() && m_model->isGroupRow(row))
+        row = step > 0 ? indexBelow(row) : indexAbove(row);
+    const int wrapped = visualNeighbour(-1, step);
+    if (!row.isValid() || wrapped < 0)
+        return {};
+    return row.siblingAtColumn(wrapped);
+}
+
 void GridTableView::moveToNextCell()
 {
-    QModelIndex current = currentIndex();
+    const QModelIndex current = currentIndex();
     if (!current.isValid())
         return;
-    const int next = visualNeighbour(current.column(), 1);
-    if (next >= 0) {
-        setCurrentIndex(current.siblingAtColumn(next));
+    const QModelIndex next = nextCell(current, 1);
+    if (next.isValid())
+        setCurrentIndex(next);
+}
+
+QModelIndex GridTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || m_model->isGroupRow(current))
+        return QTreeView::moveCursor(cursorAction, modifiers);
+    switch (cursorAction) {
+    case MoveNext:
+    case MovePrevious: {
+        const QModelIndex next = nextCell(current, cursorAction == MoveNext ? 1 : -1);
+        return next.isValid() ? next : current;
+    }
+    case MoveLeft:
+    case MoveRight: {
+        const int column = visualNeighbour(current.column(), cursorAction == MoveRight ? 1 : -1);
+        return column >= 0 ? current.siblingAtColumn(column) : current;
+    }
+    default: return QTreeView::moveCursor(cursorAction, modifiers);
+    }
+}
+
+void GridTableView::mousePressEvent(QMouseEvent *event)
+{
+    // A click on a column that takes no focus makes its row current in the focused column.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const bool choosingRows = multiSelect() && event->modifiers() != Qt::NoModifier;
+    if (event->button() == Qt::LeftButton && !choosingRows && index.isValid() && !m_model->isGroupRow(index) &&
+        !canFocusColumn(index.column())) {
+        const int current = currentIndex().isValid() ? currentIndex().column() : -1;
+        const int column = current >= 0 && canFocusColumn(current) ? current : visualNeighbour(-1, 1);
+        if (column >= 0)
+            setCurrentIndex(index.siblingAtColumn(column));
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
         return;
     }
-    QModelIndex below = indexBelow(current);
-    while (below.isValid() && m_model->isGroupRow(below))
-        below = indexBelow(below);
-    if (!below.isValid())
-        return;
-    int first = -1;
-    for (int v = 0; v < m_header->count() && first < 0; ++v) {
-        if (!m_header->isSectionHidden(m_header->logicalIndex(v)))
-            first = m_header->logicalIndex(v);
-    }
-    setCurrentIndex(below.siblingAtColumn(qMax(first, 0)));
+    QTreeView::mousePressEvent(event);
 }
 
 void GridTableView::keyPressEvent(QKeyEvent *event)
@@ -568,7 +601,7 @@ void GridTableView::keyPressEvent(QKeyEvent *event)
     const QModelIndex current = currentIndex();
     if (state() != EditingState && current.isValid() && !m_model->isGroupRow(current)) {
         GridColumn *column = m_model->column(current.column());
-        if (column && !column->buttons().isEmpty() && event->key() == column->buttonKey()) {
+        if (column && !column->buttons().isEmpty() && column->isButtonKey(event->keyCombination())) {
             emit buttonClicked(column, 0);
             return;
         }
@@ -592,13 +625,11 @@ void GridTableView::keyboardSearch(const QString &search)
     if (column < 0)
         column = 0;
     GridColumn *col = m_model->column(column);
-    const int field = m_model->fieldOf(column);
-    db::DataSet *ds = dataSet();
-    if (!col || field < 0 || !ds)
+    if (!col || m_model->fieldOf(column) < 0)
         return;
     for (;;) {
         for (int row : m_model->sourceRowsInOrder()) {
-            if (col->displayText(ds->valueAt(row, field)).startsWith(m_searchText, Qt::CaseInsensitive)) {
+            if (col->displayText(m_model->value(row, column)).startsWith(m_searchText, Qt::CaseInsensitive)) {
                 const QModelIndex found = m_model->indexOfSourceRow(row, column);
                 setCurrentIndex(found);
                 scrollTo(found);
@@ -607,7 +638,7 @@ void GridTableView::keyboardSearch(const QString &search)
         }
         if (!m_model->canFetchMore({}))
             return;
-        ds->fetchAll();
+        m_model->sourceModel()->fetchAll();
     }
 }
 
@@ -707,16 +738,15 @@ void GridTableView::updateGeometries()
 
 void GridTableView::startNewRow(const QString &typed)
 {
-    db::DataSet *ds = dataSet();
-    if (m_readOnly || !ds || !ds->isActive())
+    if (m_readOnly || !m_model->isActive())
         return;
     try {
-        ds->append();
+        m_model->sourceModel()->appendRow();
     } catch (const std::exception &error) {
         emit dataError(QString::fromUtf8(error.what()));
         return;
     }
-    followDataSet();
+    followCursor();
     QModelIndex index = currentIndex();
     for (int v = 0; v < m_header->count(); ++v) {
         const int logical = m_header->logicalIndex(v);
@@ -758,11 +788,13 @@ void GridTableView::showHeaderMenu(int logicalIndex, const QPoint &globalPos)
         return action;
     };
     if (column) {
-        add(QStringLiteral("Sort Ascending"), [this, column] { sortBy(column, Qt::AscendingOrder); });
-        add(QStringLiteral("Sort Descending"), [this, column] { sortBy(column, Qt::DescendingOrder); });
+        if (column->isSortable()) {
+            add(QStringLiteral("Sort Ascending"), [this, column] { sortBy(column, Qt::AscendingOrder); });
+            add(QStringLiteral("Sort Descending"), [this, column] { sortBy(column, Qt::DescendingOrder); });
+        }
         add(QStringLiteral("Clear Sorting"), [this] { clearSorting(); });
         menu.addSeparator();
-        if (m_groupingAllowed) {
+        if (m_groupingAllowed && column->isGroupable()) {
             if (groupedColumns().contains(column))
                 add(QStringLiteral("Remove from grouping"), [this, column] { ungroup(column); });
             else
@@ -792,7 +824,9 @@ void GridTableView::showHeaderMenu(int logicalIndex, const QPoint &globalPos)
     if (m_quickCustomization) {
         QMenu *quick = menu.addMenu(gridText(QStringLiteral("Columns")));
         quick->setObjectName(QStringLiteral("Columns"));
-        for (GridColumn *each : m_model->columns()) {
+        const QList<GridColumn *> listed =
+            m_quickCustomizationLimit > 0 ? m_model->columns().mid(0, m_quickCustomizationLimit) : m_model->columns();
+        for (GridColumn *each : listed) {
             QAction *action = quick->addAction(each->caption());
             action->setCheckable(true);
             action->setChecked(each->isVisible());
@@ -816,7 +850,8 @@ void GridTableView::showHeaderMenu(int logicalIndex, const QPoint &globalPos)
 void GridTableView::showFilterPopup(int logicalIndex, const QPoint &globalPos)
 {
     GridColumn *column = m_model->column(logicalIndex);
-    if (!column)
+    // A password column never lists its values.
+    if (!column || column->isPassword())
         return;
     auto *popup = new HeaderFilterPopup(m_model->distinctValues(logicalIndex), column, this);
     connect(popup, &HeaderFilterPopup::filterChosen, this,

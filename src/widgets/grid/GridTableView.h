@@ -27,7 +27,7 @@ class GridRowIndicator;
 // The table view of a grid: one row per data set row, columns bound to fields, grouping
 // by columns with group rows, sorting from the header, a filter row, a new-item row,
 // header filter drop-downs, incremental search in the focused column and an empty-view
-// text. Its current row follows the data set's cursor and moves it.
+// text. Its current row is the grid model's cursor, both ways.
 //
 // Use:
 //   GridTableView *view = grid.tableView();
@@ -90,6 +90,9 @@ public:
     // The header menu also lists the columns to show or hide at once.
     void setQuickCustomization(bool on) { m_quickCustomization = on; }
     bool quickCustomization() const { return m_quickCustomization; }
+    // At most this many columns are listed there (all when 0); the field chooser has the rest.
+    void setQuickCustomizationLimit(int columns) { m_quickCustomizationLimit = columns; }
+    int quickCustomizationLimit() const { return m_quickCustomizationLimit; }
     // The narrow column at the left that marks the current row and its state.
     void setRowIndicatorVisible(bool on);
     bool rowIndicatorVisible() const { return m_rowIndicatorOn; }
@@ -136,6 +139,8 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyboardSearch(const QString &search) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -148,11 +153,14 @@ private:
     void applyColumn(GridColumn *column);
     void applyAllColumns();
     void afterReset();
-    void followDataSet();
+    void followCursor();
     void composeFilter();
     void updateEditTriggers();
     void headerClicked(int logicalIndex);
+    // The next shown column that can take the focus, -1 when there is none that way.
     int visualNeighbour(int logicalIndex, int step) const;
+    bool canFocusColumn(int logicalIndex) const;
+    QModelIndex nextCell(const QModelIndex &current, int step) const;
     QString groupSummaryText(const QModelIndex &group) const;
     std::optional<core::filter::FilterNode> filterRowCondition(GridColumn *column) const;
     QVariant typedValue(GridColumn *column, const QString &text) const;
@@ -172,6 +180,7 @@ private:
     bool m_footer = false;
     bool m_groupFooters = false;
     bool m_quickCustomization = false;
+    int m_quickCustomizationLimit = 0;
     bool m_following = false;
     bool m_expandOnShow = false;
     QString m_emptyText;

@@ -29,7 +29,7 @@ struct LookupBinding
     std::function<StandardLookup(db::DataSet &row)> lookupForRow{};
     QStringList alsoCleared{};
     QString clearQuestion{};
-    int key = Qt::Key_F4;
+    QKeyCombination key = Qt::Key_F4;
 };
 
 } // namespace widgets::kit

@@ -5,6 +5,7 @@
 #include "widgets/captions/FieldCaptionLookup.h"
 #include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/GridTableView.h"
 
@@ -58,11 +59,11 @@ TAramaSecmeForm::TAramaSecmeForm(db::Transaction &transaction, QWidget *parent)
 
     connect(m_ok, &QPushButton::clicked, this, &TAramaSecmeForm::OkcxButtonClick);
     connect(m_cancel, &QPushButton::clicked, this, &TAramaSecmeForm::cxButton2Click);
-    db::DataSet *query = m_aramaQuery.get();
-    for (auto signal :
-         {&db::DataSet::afterOpen, &db::DataSet::afterClose, &db::DataSet::afterScroll, &db::DataSet::afterDelete})
-        connect(query, signal, this, &TAramaSecmeForm::DataSourceDataChange);
-    connect(query, &db::DataSet::rowsFetched, this, &TAramaSecmeForm::DataSourceDataChange);
+    GridModel *rows = m_grid->gridModel();
+    connect(rows, &QAbstractItemModel::modelReset, this, &TAramaSecmeForm::DataSourceDataChange);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &TAramaSecmeForm::DataSourceDataChange);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, &TAramaSecmeForm::DataSourceDataChange);
+    connect(rows, &GridModel::currentRowChanged, this, &TAramaSecmeForm::DataSourceDataChange);
     connect(view, &QAbstractItemView::doubleClicked, this, [this] {
         if (m_ok->isEnabled())
             OkcxButtonClick();
@@ -134,7 +135,8 @@ void TAramaSecmeForm::showEvent(QShowEvent *event)
 
 void TAramaSecmeForm::DataSourceDataChange()
 {
-    m_ok->setEnabled(m_aramaQuery->isActive() && m_aramaQuery->recordCount() > 0);
+    // Ok returns the query's current row, so only while that row is one the user sees.
+    m_ok->setEnabled(m_grid->gridModel()->currentIndex().isValid());
 }
 
 bool TAramaSecmeForm::eventFilter(QObject *watched, QEvent *event)

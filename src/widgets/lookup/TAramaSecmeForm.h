@@ -19,7 +19,7 @@ class GridTableView;
 
 // The one modal pick list: the caller gives a caption, a SELECT statement (with its
 // parameters set on AramaQuery()) and the columns to show; on Ok it reads the chosen
-// row's fields from AramaQuery(). Ok is enabled only while the result holds a row;
+// row's fields from AramaQuery(). Ok is enabled only while a shown row is current;
 // Enter and a double click in the grid act as Ok, Esc as Cancel.
 class TAramaSecmeForm : public QDialog
 {

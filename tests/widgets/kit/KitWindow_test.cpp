@@ -262,9 +262,7 @@ TEST_F(KitWindowTest, NewRowGivenUpLeavesTheOtherRowsAsTheyWere)
     EXPECT_EQ(trucks().recordCount(), 4);
 }
 
-// The navigator still steps in the data set's order, not the order shown; these two hold
-// once it steps through the rows as the view shows them.
-TEST_F(KitWindowTest, DISABLED_NavigatorStepsThroughTheRowsAsShownUnderSort)
+TEST_F(KitWindowTest, NavigatorStepsThroughTheRowsAsShownUnderSort)
 {
     ASSERT_NO_FATAL_FAILURE(open(false));
     view()->sortBy(view()->column(QStringLiteral("GEN03_CAR_NO")), Qt::DescendingOrder);
@@ -278,7 +276,7 @@ TEST_F(KitWindowTest, DISABLED_NavigatorStepsThroughTheRowsAsShownUnderSort)
     EXPECT_EQ(current("GEN03_CAR_NO").toString(), QStringLiteral("B0001"));
 }
 
-TEST_F(KitWindowTest, DISABLED_NavigatorStepsOverRowsTheFilterHides)
+TEST_F(KitWindowTest, NavigatorStepsOverRowsTheFilterHides)
 {
     ASSERT_NO_FATAL_FAILURE(open(false));
     // Shown: B0001, CA1234, X9 (PB5678 hidden).

@@ -192,4 +192,56 @@ TEST_F(LookupTest, ARejectedStatementReachesTheCallerWithTheCursorRestored)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Ok returns the row the user sees: with a filter row text the hidden rows are never
+// current, whether the filter came before or after a move, nor reached by the navigator.
+TEST_F(LookupTest, OkUnderAFilterReturnsTheRowShown)
+{
+    using B = GridNavigator::Button;
+    // Active companies by name: Alfa Trans (1), Beta Stroy (2), Gamma (4), O'Brien Ltd (5).
+    const struct
+    {
+        const char *name;
+        QString filter;
+        QList<B> presses;
+        int expectedKey;
+    } cases[] = {
+        {"filter alone", QStringLiteral("Gam"), {}, 4},
+        {"filter then last and prior", QStringLiteral("%t%"), {B::Last, B::Prior}, 2},
+        {"filter then next", QStringLiteral("%t%"), {B::First, B::Next, B::Next}, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TAramaSecmeForm form(f.tr());
+        form.AramaQuery().setSelectSql(kCompanies);
+        form.AddGridColumn(QStringLiteral("CAR01_NAME"), 80, false);
+        whenModalShows([&c](QWidget *w) {
+            auto *dialog = qobject_cast<TAramaSecmeForm *>(w);
+            GridTableView *view = dialog->AramadxDBGridDBTableView1();
+            view->setFilterRowText(view->column(QStringLiteral("CAR01_NAME")), c.filter);
+            for (B button : c.presses)
+                dialog->AramadxDBGrid()->navigator()->press(button);
+            QTest::keyClick(view, Qt::Key_Return);
+            if (dialog->isVisible()) // Enter chose nothing: end the dialog so the check below fails
+                QTest::keyClick(view, Qt::Key_Escape);
+        });
+        ASSERT_EQ(form.ShowModal(), TAramaSecmeForm::mrOk);
+        EXPECT_EQ(form.AramaQuery().value(QStringLiteral("CAR01_KEY")).toInt(), c.expectedKey);
+    }
+
+    TAramaSecmeForm form(f.tr());
+    form.AramaQuery().setSelectSql(kCompanies);
+    form.AddGridColumn(QStringLiteral("CAR01_NAME"), 80, false);
+    bool okEnabled = true;
+    whenModalShows([&okEnabled](QWidget *w) {
+        auto *dialog = qobject_cast<TAramaSecmeForm *>(w);
+        GridTableView *view = dialog->AramadxDBGridDBTableView1();
+        view->setFilterRowText(view->column(QStringLiteral("CAR01_NAME")), QStringLiteral("Nobody"));
+        okEnabled = dialog->OkcxButton()->isEnabled();
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Escape);
+    });
+    EXPECT_EQ(form.ShowModal(), TAramaSecmeForm::mrCancel) << "Enter picks nothing when no row is shown";
+    EXPECT_FALSE(okEnabled);
+}
+
 } // namespace
