@@ -2,6 +2,7 @@
 
 #include "report/DataSetSource.h"
 #include "report/DirectPrintFunctions.h"
+#include "report/PreparingProgress.h"
 #include "report/PreviewWindow.h"
 #include "report/ReportDesigner.h"
 #include "report/ReportEngine.h"
@@ -93,12 +94,18 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
     tmpl.name = reportName;
     DataSetSource data(*VeriKaynagi);
 
+    const auto prepare = [&functions, &data](const ReportTemplate &what) {
+        PreparingProgress progress(nullptr, QObject::tr("Preparing the report..."));
+        ReportEngine engine(&functions);
+        engine.setCheckpoint(progress.checkpoint());
+        return engine.prepare(what, data);
+    };
     switch (mode) {
     case kModeShow: {
-        PreviewWindow preview(ReportEngine(&functions).prepare(tmpl, data), [&](const PageSettings &page) {
+        PreviewWindow preview(prepare(tmpl), [&](const PageSettings &page) {
             ReportTemplate changed = tmpl;
             changed.page = page;
-            return ReportEngine(&functions).prepare(changed, data);
+            return prepare(changed);
         });
         QApplication::restoreOverrideCursor();
         m_env.showPreview(preview);
@@ -107,7 +114,7 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
             m_env.transaction->commitRetaining();
         break;
     }
-    case kModePrint: m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName); break;
+    case kModePrint: m_env.print(prepare(tmpl), reportName); break;
     case kModeDesign: {
         std::unique_ptr<ReportDesigner> own;
         ReportDesigner *designer = m_env.designer;
