@@ -11,10 +11,16 @@ namespace {
 constexpr int kEventsEveryMs = 50;
 constexpr int kShowAfterMs = 700;
 
+QString counted(int count, const QString &one, const QString &many)
+{
+    return QObject::tr("%1 %2 done").arg(count).arg(count == 1 ? one : many);
+}
+
 } // namespace
 
 PreparingProgress::PreparingProgress(QWidget *parent, const QString &label)
-    : m_dialog(label, QObject::tr("Cancel"), 0, 0, parent)
+    : m_label(label)
+    , m_dialog(label, QObject::tr("Cancel"), 0, 0, parent)
 {
     m_dialog.setWindowModality(Qt::ApplicationModal);
     m_dialog.setMinimumDuration(kShowAfterMs);
@@ -23,13 +29,12 @@ PreparingProgress::PreparingProgress(QWidget *parent, const QString &label)
     m_sinceEvents.start();
 }
 
-void PreparingProgress::step(int done)
+void PreparingProgress::step(const QString &done)
 {
     if (m_sinceEvents.elapsed() < kEventsEveryMs)
         return;
     m_sinceEvents.restart();
-    m_dialog.setLabelText(m_dialog.labelText().section(QLatin1Char('\n'), 0, 0) + QLatin1Char('\n') +
-                          QString::number(done));
+    m_dialog.setLabelText(m_label + QLatin1Char('\n') + done);
     m_dialog.setValue(0);
     QCoreApplication::processEvents();
     if (m_dialog.wasCanceled())
@@ -38,12 +43,12 @@ void PreparingProgress::step(int done)
 
 ReportEngine::Checkpoint PreparingProgress::checkpoint()
 {
-    return [this](int rowsDone) { step(rowsDone); };
+    return [this](int rowsDone) { step(counted(rowsDone, QObject::tr("row"), QObject::tr("rows"))); };
 }
 
 std::function<void(int)> PreparingProgress::pageDone()
 {
-    return [this](int pagesDone) { step(pagesDone); };
+    return [this](int pagesDone) { step(counted(pagesDone, QObject::tr("page"), QObject::tr("pages"))); };
 }
 
 } // namespace report

@@ -16,12 +16,15 @@ class PreparingProgress
 public:
     PreparingProgress(QWidget *parent, const QString &label);
 
-    // Throws ReportError("The report was cancelled.") once Cancel was pressed.
-    void step(int done);
+    // For ReportEngine::setCheckpoint and the exporters' pageDone; they throw
+    // ReportError("The report was cancelled.") once Cancel was pressed.
     ReportEngine::Checkpoint checkpoint();
     std::function<void(int)> pageDone();
 
 private:
+    void step(const QString &done);
+
+    QString m_label;
     QProgressDialog m_dialog;
     QElapsedTimer m_sinceEvents;
 };
