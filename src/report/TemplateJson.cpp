@@ -347,13 +347,8 @@ const Fields<ReportTemplate> &templateFields()
     return kFields;
 }
 
-void checkWhole(const ReportTemplate &tmpl)
+void checkChildren(const ReportTemplate &tmpl)
 {
-    const PageSettings &p = tmpl.page;
-    if (p.bodyWidthMm() <= 0 || p.bodyHeightMm() <= 0)
-        throw ReportError(QStringLiteral("page: the margins leave no room on the %1 x %2 mm paper")
-                              .arg(p.paperWidthMm)
-                              .arg(p.paperHeightMm));
     const QString cycle = tmpl.bandInChildCycle();
     if (!cycle.isNull())
         throw ReportError(QStringLiteral("band \"%1\": its child bands lead back to it").arg(cycle));
@@ -401,7 +396,7 @@ ReportTemplate TemplateJson::read(const QByteArray &text)
                               .arg(version.toInt())
                               .arg(kFormatVersion));
     const ReportTemplate tmpl = readFields(root, templateFields(), QStringLiteral("template"));
-    checkWhole(tmpl);
+    checkChildren(tmpl);
     return tmpl;
 }
 

@@ -158,8 +158,6 @@ TEST(TemplateStorage, RefusesWrongTypesAndSettingsOutOfRangeNamingTheObjectAndFi
          R"(page: "paperWidth" is 0; it must lie between 10 and 5000)"},
         {"negative paper height", templateText(R"("paperHeight":-297)", "", ""), R"(page: "paperHeight" is -297)"},
         {"page as text", R"({"velmorReport":1,"page":"A4"})", R"(template: "page" must be an object)"},
-        {"margins eat the paper", templateText(R"("paperWidth":50,"leftMargin":30,"rightMargin":30)", "", ""),
-         "page: the margins leave no room on the 50 x 297 mm paper"},
         {"kind as a number", R"({"velmorReport":1,"bands":[{"kind":4,"name":"B"}]})",
          R"(band "B": unknown value "4" for "kind")"},
     };
