@@ -35,6 +35,7 @@ void checkDocumented(const SqlParseError &e)
         "\"GROUP BY\": \"GROUP\" not followed by \"BY\"",
         "\"ORDER BY\": \"ORDER\" not followed by \"BY\"",
         "\"ORDERY BY ... NULLS [FIRST|LAST]\": \"NULLS\" not followed by \"FIRST\" or \"LAST\"",
+        "Sub-selects nested deeper than ",
     };
     for (const char *prefix : kPrefixes) {
         if (e.message().startsWith(QLatin1String(prefix)))

@@ -3,6 +3,10 @@
 #include "db/Error.h"
 #include "db/Status.h"
 
+#include "core/params/ConnectTimeout.h"
+
+#include <QElapsedTimer>
+
 namespace db {
 
 namespace {
@@ -61,6 +65,7 @@ QByteArray Database::parameterBlock(bool forCreate, int pageSize) const
         else if (!key.isEmpty())
             throw Error(QStringLiteral("connect"), QStringLiteral("Unknown connection parameter \"%1\"").arg(key));
     }
+    appendInt(block, isc_dpb_connect_timeout, core::params::connectTimeoutSeconds());
     if (forCreate) {
         appendInt(block, isc_dpb_page_size, pageSize);
         appendString(block, isc_dpb_set_db_charset, "UNICODE_FSS");
@@ -76,10 +81,24 @@ void Database::open()
     const QByteArray block = parameterBlock(false, 0);
     const QByteArray name = m_name.toUtf8();
     Status status;
+    QElapsedTimer waited;
+    waited.start();
     isc_attach_database(status.vector(), 0, name.constData(), &m_handle, short(block.size()), block.constData());
     if (status.failed())
         m_handle = 0;
-    status.check("attach database");
+    try {
+        status.check("attach database");
+    } catch (const Error &e) {
+        const int timeout = core::params::connectTimeoutSeconds();
+        if (waited.elapsed() < timeout * 1000LL)
+            throw;
+        throw Error(
+            e.operation(),
+            QStringLiteral("The database server did not answer within %1 s (setting Database/ConnectTimeout).\n%2")
+                .arg(timeout)
+                .arg(e.message()),
+            e.sqlCode(), e.engineCode());
+    }
 }
 
 void Database::create(int pageSize)

@@ -55,6 +55,10 @@ QStringList DatabaseCreator::create(const Options &options)
                         .arg(options.language, languages().join(QStringLiteral(", "))));
     if (options.masterLogin.trimmed().isEmpty())
         throw Error(QStringLiteral("create database"), QStringLiteral("The master login name is empty"));
+    if (options.masterPassword != options.masterPassword.trimmed())
+        throw Error(QStringLiteral("create database"),
+                    QStringLiteral("The master password begins or ends with blanks; the login trims what is typed "
+                                   "and could never match it"));
     if (!isServerName(options.database) && QFileInfo::exists(options.database))
         throw Error(QStringLiteral("create database"),
                     QStringLiteral("%1 already exists; it is left as it is").arg(options.database));
@@ -65,12 +69,18 @@ QStringList DatabaseCreator::create(const Options &options)
     database.create();
     try {
         Transaction transaction(database);
-        ScriptRunner::run(transaction, resourceText(QStringLiteral("schema.sql")));
-        ScriptRunner::run(transaction, resourceText(QStringLiteral("seed.sql")));
-        ScriptRunner::run(transaction, resourceText(QStringLiteral("templates.sql")));
-        ScriptRunner::run(transaction, resourceText(QStringLiteral("captions-%1.sql").arg(options.language)));
+        const std::function<void()> &checkpoint = options.checkpoint;
+        if (checkpoint)
+            checkpoint();
+        ScriptRunner::run(transaction, resourceText(QStringLiteral("schema.sql")), checkpoint);
+        ScriptRunner::run(transaction, resourceText(QStringLiteral("seed.sql")), checkpoint);
+        ScriptRunner::run(transaction, resourceText(QStringLiteral("templates.sql")), checkpoint);
+        ScriptRunner::run(transaction, resourceText(QStringLiteral("captions-%1.sql").arg(options.language)),
+                          checkpoint);
         if (options.demo)
-            ScriptRunner::run(transaction, resourceText(QStringLiteral("demo.sql")));
+            ScriptRunner::run(transaction, resourceText(QStringLiteral("demo.sql")), checkpoint);
+        if (checkpoint)
+            checkpoint();
 
         Statement master(transaction,
                          QStringLiteral("INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_SIFRE, "

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 
 // Makes a new, working Velmor database: schema, seed, field captions in one language and
@@ -19,11 +21,15 @@ public:
         QString masterPassword;
         QString language = QStringLiteral("en"); // en, bg or tr
         bool demo = false; // sample companies, vehicles, materials and one TCP station
+        // Called between statements; what it throws stops the creation, and the
+        // half-made database is removed.
+        std::function<void()> checkpoint;
     };
 
     static QStringList languages();
     // Returns the lines of a short report of what was made. Throws db::Error; a database
-    // file that already exists is refused and left untouched.
+    // file that already exists is refused and left untouched, and so is a master password
+    // with blanks around it, which the login (it trims what is typed) could never match.
     static QStringList create(const Options &options);
 };
 

@@ -53,13 +53,15 @@ QStringList ScriptRunner::split(const QString &script)
     return statements;
 }
 
-void ScriptRunner::run(Transaction &transaction, const QString &script)
+void ScriptRunner::run(Transaction &transaction, const QString &script, const std::function<void()> &beforeEach)
 {
     static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression ddl(QStringLiteral("^(CREATE|ALTER|DROP|RECREATE|DECLARE|COMMENT|GRANT|REVOKE)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     for (const QString &statement : split(script)) {
+        if (beforeEach)
+            beforeEach();
         if (commit.match(statement).hasMatch()) {
             transaction.commit();
             continue;

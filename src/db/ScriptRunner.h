@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace db {
 
 class Transaction;
@@ -15,7 +17,8 @@ class ScriptRunner
 public:
     // The statements of a script, without terminators and SET TERM lines.
     static QStringList split(const QString &script);
-    static void run(Transaction &transaction, const QString &script);
+    // beforeEach runs before every statement; what it throws ends the script there.
+    static void run(Transaction &transaction, const QString &script, const std::function<void()> &beforeEach = {});
 };
 
 } // namespace db

@@ -18,6 +18,19 @@ namespace db {
 
 namespace {
 
+// The length the client call takes, which is the real one: 0 would mean "up to the first
+// NUL". A NUL outside a string would still end the statement at the server and drop the
+// rest (a WHERE, say), so a text with one is refused here.
+unsigned short textLength(const QByteArray &text)
+{
+    if (const qsizetype nul = text.indexOf('\0'); nul >= 0)
+        throw Error(QStringLiteral("prepare"),
+                    QStringLiteral("The statement text holds a NUL character at byte %1; the server would end the "
+                                   "statement there")
+                        .arg(nul));
+    return text.size() <= 0xFFFF ? static_cast<unsigned short>(text.size()) : 0;
+}
+
 constexpr short kCharsetUnicodeFss = 3;
 constexpr short kCharsetOctets = 1;
 
@@ -117,7 +130,8 @@ void Statement::prepare(const QString &sql)
     m_out = allocateArea(1);
     m_out->sqln = 1;
     const QByteArray text = positional.text.toUtf8();
-    isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, 0, text.constData(), SQL_DIALECT_V6, m_out);
+    isc_dsql_prepare(status.vector(), m_transaction.handle(), &m_handle, textLength(text), text.constData(),
+                     SQL_DIALECT_V6, m_out);
     if (status.failed()) {
         Status freeStatus;
         isc_dsql_free_statement(freeStatus.vector(), &m_handle, DSQL_drop);
@@ -177,7 +191,7 @@ void Statement::executeImmediate(Transaction &transaction, const QString &sql)
     transaction.ensureStarted();
     const QByteArray text = sql.toUtf8();
     Status status;
-    isc_dsql_execute_immediate(status.vector(), transaction.database().handle(), transaction.handle(), 0,
+    isc_dsql_execute_immediate(status.vector(), transaction.database().handle(), transaction.handle(), textLength(text),
                                text.constData(), SQL_DIALECT_V6, nullptr);
     status.check("execute");
 }

@@ -2,6 +2,7 @@
 
 #include "report/DataSetSource.h"
 #include "report/DirectPrintFunctions.h"
+#include "report/PreparingProgress.h"
 #include "report/PreviewWindow.h"
 #include "report/ReportDesigner.h"
 #include "report/ReportEngine.h"
@@ -85,12 +86,18 @@ TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey
     tmpl.name = reportName;
     DataSetSource data(*VeriKaynagi);
 
+    const auto prepare = [&functions, &data](const ReportTemplate &what) {
+        PreparingProgress progress(nullptr, QObject::tr("Preparing the report..."));
+        ReportEngine engine(&functions);
+        engine.setCheckpoint(progress.checkpoint());
+        return engine.prepare(what, data);
+    };
     switch (mode) {
     case kModeShow: {
-        PreviewWindow preview(ReportEngine(&functions).prepare(tmpl, data), [&](const PageSettings &page) {
+        PreviewWindow preview(prepare(tmpl), [&](const PageSettings &page) {
             ReportTemplate changed = tmpl;
             changed.page = page;
-            return ReportEngine(&functions).prepare(changed, data);
+            return prepare(changed);
         });
         wait.pause();
         m_env.showPreview(preview);
@@ -99,7 +106,7 @@ TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey
             m_env.transaction->commitRetaining();
         return Shown::Preview;
     }
-    case kModePrint: m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName); return Shown::Printed;
+    case kModePrint: m_env.print(prepare(tmpl), reportName); return Shown::Printed;
     case kModeDesign: {
         std::unique_ptr<ReportDesigner> own;
         ReportDesigner *designer = m_env.designer;

@@ -25,19 +25,20 @@ QString ExportFormat::fileFilter(const QString &name)
     return QStringLiteral("%1 (*.%2)").arg(name.toUpper(), suffix);
 }
 
-QStringList ExportFormat::write(const PreparedReport &report, const QString &name, const QString &path)
+QStringList ExportFormat::write(const PreparedReport &report, const QString &name, const QString &path,
+                                const std::function<void(int)> &pageDone)
 {
     const QString format = name.toLower();
     if (format == QLatin1String("pdf"))
-        PdfExporter::write(report, path);
+        PdfExporter::write(report, path, {}, pageDone);
     else if (format == QLatin1String("html"))
         HtmlExporter::write(report, path);
     else if (format == QLatin1String("csv"))
         CsvExporter::write(report, path);
     else if (format == QLatin1String("png"))
-        return ImageExporter::write(report, path, "PNG");
+        return ImageExporter::write(report, path, "PNG", 150, pageDone);
     else if (format == QLatin1String("jpeg") || format == QLatin1String("jpg"))
-        return ImageExporter::write(report, path, "JPEG");
+        return ImageExporter::write(report, path, "JPEG", 150, pageDone);
     else if (format == QLatin1String("txt"))
         TextExporter::write(report, path);
     else if (format == QLatin1String("xlsx"))

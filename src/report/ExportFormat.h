@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace report {
 
 // The export formats by their names ("pdf", "html", "csv", "png", "jpeg", "txt", "xlsx",
@@ -16,7 +18,10 @@ public:
     // The filter text of a file dialog for the format.
     static QString fileFilter(const QString &name);
     // Returns the files written (several for images of several pages); throws ReportError.
-    static QStringList write(const PreparedReport &report, const QString &name, const QString &path);
+    // pageDone is called after every page drawn (PDF and images); what it throws ends the
+    // export.
+    static QStringList write(const PreparedReport &report, const QString &name, const QString &path,
+                             const std::function<void(int pagesDone)> &pageDone = {});
 };
 
 } // namespace report

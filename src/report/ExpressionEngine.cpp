@@ -26,7 +26,8 @@ constexpr auto kRowProxy = R"((function(row) {
 } // namespace
 
 ExpressionEngine::ExpressionEngine(const ScriptFunctionRegistry *functions)
-    : m_rewriter((functions ? *functions : emptyRegistry()).spellings())
+    : m_watchdog(std::make_unique<ScriptWatchdog>(&m_engine))
+    , m_rewriter((functions ? *functions : emptyRegistry()).spellings())
 {
     const ScriptFunctionRegistry *registry = functions ? functions : &emptyRegistry();
     m_bridge = std::make_unique<ScriptBridge>(&m_engine, registry, [this](const QString &expression) {
@@ -97,7 +98,21 @@ QVariant ExpressionEngine::evaluate(const QString &expression, const QString &wh
 QVariant ExpressionEngine::evaluateRewritten(const QString &expression, const QString &where)
 {
     QJSValue function = compiled(expression, where);
+    m_watchdog->arm();
     const QJSValue result = function.call();
+    const ScriptWatchdog::Verdict verdict = m_watchdog->disarm();
+    if (verdict != ScriptWatchdog::Verdict::InBudget) {
+        if (m_engine.hasError())
+            m_engine.catchError();
+        const ScriptWatchdog::Budget budget = m_watchdog->budget();
+        throw ReportError(verdict == ScriptWatchdog::Verdict::TooLong
+                              ? QStringLiteral("%1: [%2] was stopped: it ran longer than %3 ms")
+                                    .arg(where, expression)
+                                    .arg(budget.milliseconds)
+                              : QStringLiteral("%1: [%2] was stopped: it took more than %3 MB of memory")
+                                    .arg(where, expression)
+                                    .arg(budget.bytes / (1024 * 1024)));
+    }
     if (m_engine.hasError() || result.isError()) {
         const QJSValue error = m_engine.hasError() ? m_engine.catchError() : result;
         QString message = error.property(QStringLiteral("message")).toString();

@@ -2,6 +2,7 @@
 
 #include "report/ExpressionRewriter.h"
 #include "report/ScriptFunctionRegistry.h"
+#include "report/ScriptWatchdog.h"
 
 #include <QHash>
 #include <QJSEngine>
@@ -26,6 +27,8 @@ public:
     void setRow(const QVariantList &values);
     void setVariable(const QString &name, const QVariant &value);
     void setAggregateValues(const QVariantList &values);
+    // Time and memory one expression may take before it is stopped.
+    void setBudget(const ScriptWatchdog::Budget &budget) { m_watchdog->setBudget(budget); }
 
     // Function names get their registered spelling; aggregates are collected when allowed.
     QString rewrite(const QString &expression, QList<Aggregate> *aggregates = nullptr) const;
@@ -39,6 +42,7 @@ private:
     QJSValue toScript(const QVariant &value);
 
     QJSEngine m_engine;
+    std::unique_ptr<ScriptWatchdog> m_watchdog;
     ExpressionRewriter m_rewriter;
     std::unique_ptr<ScriptBridge> m_bridge;
     QJSValue m_row;

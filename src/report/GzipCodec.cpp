@@ -38,7 +38,7 @@ QByteArray GzipCodec::compress(const QByteArray &plain)
     return out;
 }
 
-QByteArray GzipCodec::decompress(const QByteArray &gzip)
+QByteArray GzipCodec::decompress(const QByteArray &gzip, qsizetype maxSize)
 {
     z_stream stream{};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK)
@@ -55,6 +55,10 @@ QByteArray GzipCodec::decompress(const QByteArray &gzip)
         out.append(buffer, static_cast<qsizetype>(sizeof buffer - stream.avail_out));
         if (result == Z_BUF_ERROR && stream.avail_in == 0)
             break;
+        if (out.size() > maxSize) {
+            inflateEnd(&stream);
+            throw ReportError(QStringLiteral("The compressed template expands beyond %1 bytes.").arg(maxSize));
+        }
     }
     inflateEnd(&stream);
     if (result != Z_STREAM_END)

@@ -10,8 +10,11 @@ class GzipCodec
 public:
     static bool isGzip(const QByteArray &bytes);
     static QByteArray compress(const QByteArray &plain);
-    // Throws ReportError when the stream is damaged or cut short.
-    static QByteArray decompress(const QByteArray &gzip);
+    // Far above any template, pictures included.
+    static constexpr qsizetype kMaxExpandedSize = 32 * 1024 * 1024;
+
+    // Throws ReportError when the stream is damaged, cut short or expands beyond maxSize.
+    static QByteArray decompress(const QByteArray &gzip, qsizetype maxSize = kMaxExpandedSize);
 };
 
 } // namespace report

@@ -1,8 +1,10 @@
 #include "report/ImageExporter.h"
 
+#include "report/ExportFile.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -25,7 +27,8 @@ QImage ImageExporter::render(const PreparedPage &page, double dpi)
     return image;
 }
 
-QStringList ImageExporter::write(const PreparedReport &report, const QString &path, const char *format, double dpi)
+QStringList ImageExporter::write(const PreparedReport &report, const QString &path, const char *format, double dpi,
+                                 const std::function<void(int)> &pageDone)
 {
     QStringList written;
     const QFileInfo info(path);
@@ -34,9 +37,15 @@ QStringList ImageExporter::write(const PreparedReport &report, const QString &pa
             ? path
             : info.dir().filePath(
                   QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
-        if (!render(report.pages.at(p), dpi).save(file, format, 90))
-            throw ReportError(QStringLiteral("The image \"%1\" could not be written.").arg(file));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!render(report.pages.at(p), dpi).save(&buffer, format, 90))
+            throw ReportError(QStringLiteral("The image \"%1\" could not be made.").arg(file));
+        ExportFile::write(file, bytes);
         written.append(file);
+        if (pageDone)
+            pageDone(p + 1);
     }
     return written;
 }

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QStringList>
 
+#include <functional>
+
 namespace report {
 
 // One image per page: "name.png" becomes "name_1.png", "name_2.png", ... when there are
@@ -14,7 +16,9 @@ class ImageExporter
 public:
     static QImage render(const PreparedPage &page, double dpi);
     // `format` is "PNG" or "JPEG"; returns the files written; throws ReportError.
-    static QStringList write(const PreparedReport &report, const QString &path, const char *format, double dpi = 150);
+    // pageDone is called after every page; what it throws ends the export there.
+    static QStringList write(const PreparedReport &report, const QString &path, const char *format, double dpi = 150,
+                             const std::function<void(int pagesDone)> &pageDone = {});
 };
 
 } // namespace report

@@ -1,9 +1,10 @@
 #include "report/PdfExporter.h"
 
+#include "report/ExportFile.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -20,22 +21,24 @@ QPageLayout layoutOf(const PreparedPage &page)
 
 } // namespace
 
-void PdfExporter::write(const PreparedReport &report, const QString &path, const QString &title)
+void PdfExporter::write(const PreparedReport &report, const QString &path, const QString &title,
+                        const std::function<void(int)> &pageDone)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ReportError(QStringLiteral("The PDF file \"%1\" could not be written: %2").arg(path, file.errorString()));
-    QPdfWriter writer(&file);
-    writer.setResolution(kResolution);
-    writer.setCreator(QStringLiteral("Velmor"));
-    writer.setTitle(title.isEmpty() && report.tmpl ? report.tmpl->name : title);
-    paintPages(report, writer);
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw ReportError(QStringLiteral("The PDF file \"%1\" could not be written: %2").arg(path, file.errorString()));
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kResolution);
+        writer.setCreator(QStringLiteral("Velmor"));
+        writer.setTitle(title.isEmpty() && report.tmpl ? report.tmpl->name : title);
+        paintPages(report, writer, 0, -1, pageDone);
+    }
+    ExportFile::write(path, bytes);
 }
 
-void PdfExporter::paintPages(const PreparedReport &report, QPagedPaintDevice &device, int fromPage, int toPage)
+void PdfExporter::paintPages(const PreparedReport &report, QPagedPaintDevice &device, int fromPage, int toPage,
+                             const std::function<void(int)> &pageDone)
 {
     if (report.pages.isEmpty())
         return;
@@ -59,6 +62,14 @@ void PdfExporter::paintPages(const PreparedReport &report, QPagedPaintDevice &de
         painter.translate(paper.topLeft() - printable.topLeft());
         PagePainter::paint(painter, report.pages.at(p), pixelsPerMm);
         painter.restore();
+        if (pageDone) {
+            try {
+                pageDone(p - fromPage + 1);
+            } catch (...) {
+                painter.end();
+                throw;
+            }
+        }
     }
     painter.end();
 }

@@ -3,6 +3,7 @@
 #include "report/ExportFormat.h"
 #include "report/PageSetupDialog.h"
 #include "report/PageView.h"
+#include "report/PreparingProgress.h"
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 
@@ -211,7 +212,8 @@ void PreviewWindow::applyPageSettings(const PageSettings &settings)
 
 QStringList PreviewWindow::exportTo(const QString &format, const QString &path)
 {
-    return ExportFormat::write(m_report, format, path);
+    PreparingProgress progress(this, tr("Exporting..."));
+    return ExportFormat::write(m_report, format, path, progress.pageDone());
 }
 
 void PreviewWindow::printTo(QPrinter &printer)

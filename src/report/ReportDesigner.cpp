@@ -3,6 +3,7 @@
 #include "report/DataTree.h"
 #include "report/DesignCanvas.h"
 #include "report/PageSetupDialog.h"
+#include "report/PreparingProgress.h"
 #include "report/PreviewWindow.h"
 #include "report/PropertyPanel.h"
 #include "report/ReportEngine.h"
@@ -305,7 +306,10 @@ PreparedReport ReportDesigner::preparePreview() const
     std::unique_ptr<DataSource> data = m_data ? m_data() : nullptr;
     if (!data)
         throw ReportError(tr("There are no data to preview with."));
-    return ReportEngine(m_functions).prepare(m_tmpl, *data);
+    PreparingProgress progress(nullptr, tr("Preparing the report..."));
+    ReportEngine engine(m_functions);
+    engine.setCheckpoint(progress.checkpoint());
+    return engine.prepare(m_tmpl, *data);
 }
 
 void ReportDesigner::saveClicked()

@@ -17,6 +17,9 @@ namespace {
 
 void validate(const ReportTemplate &tmpl)
 {
+    const QString cycle = tmpl.bandInChildCycle();
+    if (!cycle.isNull())
+        throw ReportError(QStringLiteral("Band \"%1\": its child bands lead back to it").arg(cycle));
     for (const Band &band : tmpl.bands) {
         if (band.kind == Band::Kind::GroupFooter) {
             const Band *header = tmpl.findBand(band.group);
@@ -47,11 +50,14 @@ QString conditionText(const QString &condition)
 class Run
 {
 public:
-    Run(const ReportTemplate &tmpl, DataSource &data, const ScriptFunctionRegistry *functions)
+    Run(const ReportTemplate &tmpl, DataSource &data, const ScriptFunctionRegistry *functions,
+        const ReportEngine::Checkpoint &checkpoint, const ScriptWatchdog::Budget &budget)
         : m_tmpl(tmpl)
         , m_data(data)
         , m_engine(functions)
+        , m_checkpoint(checkpoint)
     {
+        m_engine.setBudget(budget);
         m_engine.setFieldNames(data.fieldNames());
         m_engine.setVariable(QStringLiteral("Page"), 0);
         m_engine.setVariable(QStringLiteral("TotalPages"), 0);
@@ -85,9 +91,16 @@ private:
     void addPage(const Paginator::Page &placements, int pageIndex, const BandInstance *header,
                  const BandInstance *footer, PreparedReport &report);
 
+    void checkpoint(int rowsDone) const
+    {
+        if (m_checkpoint)
+            m_checkpoint(rowsDone);
+    }
+
     const ReportTemplate &m_tmpl;
     DataSource &m_data;
     ExpressionEngine m_engine;
+    const ReportEngine::Checkpoint &m_checkpoint;
     std::deque<CompiledBand> m_compiled;
     QHash<const Band *, CompiledBand *> m_byBand;
     QHash<const Band *, const Band *> m_parentOf;
@@ -171,7 +184,9 @@ PreparedReport Run::run()
     QVariantList groupValues;
     bool started = false;
     QVariantList lastRow;
+    int rowsDone = 0;
     while (!m_data.atEnd()) {
+        checkpoint(rowsDone++);
         m_row = readRow();
         m_engine.setRow(m_row);
         QVariantList values;
@@ -230,6 +245,7 @@ PreparedReport Run::run()
 
     PreparedReport report;
     for (int p = 0; p < pages.size(); ++p) {
+        checkpoint(rowsDone);
         m_engine.setVariable(QStringLiteral("Page"), p + 1);
         m_engine.setVariable(QStringLiteral("TotalPages"), static_cast<int>(pages.size()));
         const BandInstance *firstData = nullptr;
@@ -309,7 +325,7 @@ PreparedReport ReportEngine::prepare(const ReportTemplate &tmpl, DataSource &dat
 {
     auto kept = std::make_shared<const ReportTemplate>(tmpl);
     validate(*kept);
-    Run run(*kept, data, m_functions);
+    Run run(*kept, data, m_functions, m_checkpoint, m_budget);
     PreparedReport report = run.run();
     report.tmpl = kept;
     return report;

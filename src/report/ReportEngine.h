@@ -3,6 +3,9 @@
 #include "report/PreparedReport.h"
 #include "report/ReportTemplate.h"
 #include "report/ScriptFunctionRegistry.h"
+#include "report/ScriptWatchdog.h"
+
+#include <functional>
 
 namespace report {
 
@@ -14,12 +17,20 @@ class DataSource;
 class ReportEngine
 {
 public:
+    // Called with the number of rows done after every row and page; what it throws ends
+    // the run, which is how a caller cancels.
+    using Checkpoint = std::function<void(int rowsDone)>;
+
     explicit ReportEngine(const ScriptFunctionRegistry *functions = nullptr);
 
+    void setCheckpoint(Checkpoint checkpoint) { m_checkpoint = std::move(checkpoint); }
+    void setScriptBudget(const ScriptWatchdog::Budget &budget) { m_budget = budget; }
     PreparedReport prepare(const ReportTemplate &tmpl, DataSource &data) const;
 
 private:
     const ScriptFunctionRegistry *m_functions;
+    Checkpoint m_checkpoint;
+    ScriptWatchdog::Budget m_budget;
 };
 
 } // namespace report

@@ -45,4 +45,18 @@ QString ReportTemplate::uniqueName(const QString &prefix) const
     }
 }
 
+QString ReportTemplate::bandInChildCycle() const
+{
+    for (const Band &start : bands) {
+        const Band *band = &start;
+        // A chain longer than the list of bands has met one of them twice.
+        for (qsizetype steps = 0; band && !band->child.isEmpty(); ++steps) {
+            if (steps >= bands.size())
+                return start.name.isNull() ? QStringLiteral("") : start.name;
+            band = findBand(band->child);
+        }
+    }
+    return {};
+}
+
 } // namespace report

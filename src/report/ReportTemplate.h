@@ -20,6 +20,8 @@ struct ReportTemplate
     QList<const Band *> bandsOf(Band::Kind kind) const;
     // prefix + the lowest number no band or object of the template uses yet.
     QString uniqueName(const QString &prefix) const;
+    // The name of a band whose chain of child bands never ends, or a null text.
+    QString bandInChildCycle() const;
 
     bool operator==(const ReportTemplate &) const = default;
 };

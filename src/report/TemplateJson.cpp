@@ -5,9 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <array>
+#include <cmath>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace report {
 
@@ -33,191 +37,321 @@ constexpr std::array kVAligns{std::pair{ReportObject::VAlign::Top, "top"},
 constexpr std::array kFormatKinds{std::pair{DisplayFormat::Kind::None, "none"},
                                   std::pair{DisplayFormat::Kind::Number, "number"},
                                   std::pair{DisplayFormat::Kind::DateTime, "dateTime"}};
+constexpr std::array kOrientations{std::pair{PageSettings::Orientation::Portrait, false},
+                                   std::pair{PageSettings::Orientation::Landscape, true}};
 
-template<typename Table, typename Enum>
-QString nameOf(const Table &table, Enum value)
+// Sizes in millimetres. A page of several metres is already no paper any printer takes;
+// the limits keep a damaged template from asking the painter for endless pages or memory.
+constexpr double kMaxLengthMm = 5000;
+constexpr double kMinPaperMm = 10;
+constexpr int kMaxDecimals = 20;
+constexpr int kMaxSeparatorLength = 8;
+constexpr int kMaxPatternLength = 200;
+
+[[noreturn]] void refuse(const QString &where, const char *key, const QString &problem)
 {
-    for (const auto &[v, n] : table) {
-        if (v == value)
-            return QString::fromLatin1(n);
-    }
-    return {};
+    throw ReportError(QStringLiteral("%1: \"%2\" %3").arg(where, QLatin1String(key), problem));
 }
 
-template<typename Table>
-auto valueOf(const Table &table, const QString &name, const QString &where)
+QString outOfRange(double value, double min, double max)
 {
-    for (const auto &[v, n] : table) {
-        if (name == QLatin1String(n))
-            return v;
-    }
-    throw ReportError(QStringLiteral("%1: unknown value \"%2\"").arg(where, name));
+    const auto text = [](double v) { return QString::number(v, 'g', QLocale::FloatingPointShortest); };
+    return QStringLiteral("is %1; it must lie between %2 and %3").arg(text(value), text(min), text(max));
 }
 
-// Writes a member only when it differs from the default object's.
-class Writer
+// One member of a template struct in the JSON text: its key, how it is written and how it
+// is read back and checked. Reading and writing both go through the same table.
+template<typename S>
+struct Field
 {
-public:
-    explicit Writer(QJsonObject &out) : m_out(out) {}
-    template<typename T>
-    void put(const char *key, const T &value, const T &fallback)
-    {
-        if (!(value == fallback))
-            m_out.insert(QLatin1String(key), toJson(value));
-    }
-
-private:
-    static QJsonValue toJson(const QString &v) { return v; }
-    static QJsonValue toJson(double v) { return v; }
-    static QJsonValue toJson(int v) { return v; }
-    static QJsonValue toJson(bool v) { return v; }
-    static QJsonValue toJson(const QColor &v) { return v.isValid() ? v.name(QColor::HexArgb) : QString(); }
-    static QJsonValue toJson(const QByteArray &v) { return QString::fromLatin1(v.toBase64()); }
-    QJsonObject &m_out;
+    const char *key;
+    std::function<QJsonValue(const S &)> get;
+    std::function<void(S &, const QJsonValue &, const QString &where)> set;
+    // Written even when it equals the default.
+    bool always = false;
 };
 
-QColor colorOf(const QJsonValue &v, const QColor &fallback)
-{
-    if (!v.isString())
-        return fallback;
-    const QString s = v.toString();
-    return s.isEmpty() ? QColor() : QColor::fromString(s);
-}
+template<typename S>
+using Fields = std::vector<Field<S>>;
 
-QJsonObject writeFormat(const DisplayFormat &f)
+template<typename S>
+QJsonObject writeFields(const S &value, const Fields<S> &fields)
 {
-    const DisplayFormat d;
+    const S fallback{};
     QJsonObject o;
-    Writer w(o);
-    if (f.kind != d.kind)
-        o.insert(QStringLiteral("kind"), nameOf(kFormatKinds, f.kind));
-    w.put("decimals", f.decimals, d.decimals);
-    w.put("decimalSeparator", f.decimalSeparator, d.decimalSeparator);
-    w.put("thousandSeparator", f.thousandSeparator, d.thousandSeparator);
-    w.put("pattern", f.pattern, d.pattern);
+    for (const Field<S> &field : fields) {
+        const QJsonValue v = field.get(value);
+        if (field.always || v != field.get(fallback))
+            o.insert(QLatin1String(field.key), v);
+    }
     return o;
 }
 
-DisplayFormat readFormat(const QJsonObject &o, const QString &where)
+template<typename S>
+S readFields(const QJsonObject &o, const Fields<S> &fields, const QString &where)
 {
-    DisplayFormat f;
-    if (o.contains(QStringLiteral("kind")))
-        f.kind = valueOf(kFormatKinds, o.value(QStringLiteral("kind")).toString(), where);
-    f.decimals = o.value(QStringLiteral("decimals")).toInt(f.decimals);
-    f.decimalSeparator = o.value(QStringLiteral("decimalSeparator")).toString(f.decimalSeparator);
-    f.thousandSeparator = o.value(QStringLiteral("thousandSeparator")).toString(f.thousandSeparator);
-    f.pattern = o.value(QStringLiteral("pattern")).toString(f.pattern);
-    return f;
+    S value{};
+    for (const Field<S> &field : fields) {
+        const QJsonValue v = o.value(QLatin1String(field.key));
+        if (!v.isUndefined())
+            field.set(value, v, where);
+    }
+    return value;
 }
 
-QJsonObject writeObject(const ReportObject &obj)
+template<typename S>
+Field<S> number(const char *key, double S::*member, double min, double max)
 {
-    const ReportObject d;
-    QJsonObject o;
-    o.insert(QStringLiteral("kind"), nameOf(kObjectKinds, obj.kind));
-    Writer w(o);
-    w.put("name", obj.name, d.name);
-    w.put("x", obj.xMm, d.xMm);
-    w.put("y", obj.yMm, d.yMm);
-    w.put("width", obj.widthMm, d.widthMm);
-    w.put("height", obj.heightMm, d.heightMm);
-    w.put("text", obj.text, d.text);
-    if (!(obj.displayFormat == d.displayFormat))
-        o.insert(QStringLiteral("format"), writeFormat(obj.displayFormat));
-    w.put("font", obj.fontFamily, d.fontFamily);
-    w.put("fontSize", obj.fontSizePt, d.fontSizePt);
-    w.put("bold", obj.bold, d.bold);
-    w.put("italic", obj.italic, d.italic);
-    w.put("underline", obj.underline, d.underline);
-    w.put("textColor", obj.textColor, d.textColor);
-    if (obj.hAlign != d.hAlign)
-        o.insert(QStringLiteral("hAlign"), nameOf(kHAligns, obj.hAlign));
-    if (obj.vAlign != d.vAlign)
-        o.insert(QStringLiteral("vAlign"), nameOf(kVAligns, obj.vAlign));
-    w.put("wordWrap", obj.wordWrap, d.wordWrap);
-    w.put("stretch", obj.stretch, d.stretch);
-    w.put("frameSides", obj.frameSides, d.frameSides);
-    w.put("frameWidth", obj.frameWidthMm, d.frameWidthMm);
-    w.put("frameColor", obj.frameColor, d.frameColor);
-    w.put("fillColor", obj.fillColor, d.fillColor);
-    w.put("lineWidth", obj.lineWidthMm, d.lineWidthMm);
-    w.put("picture", obj.picture, d.picture);
-    w.put("symbology", obj.barcodeSymbology, d.barcodeSymbology);
-    w.put("barcodeText", obj.barcodeShowText, d.barcodeShowText);
-    return o;
+    return {key, [member](const S &s) { return QJsonValue(s.*member); },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isDouble())
+                    refuse(where, key, QStringLiteral("must be a number"));
+                const double d = v.toDouble();
+                if (!(d >= min && d <= max))
+                    refuse(where, key, outOfRange(d, min, max));
+                s.*member = d;
+            }};
 }
 
-ReportObject readObject(const QJsonObject &o, const QString &bandName)
+template<typename S>
+Field<S> whole(const char *key, int S::*member, int min, int max)
 {
-    ReportObject obj;
-    obj.name = o.value(QStringLiteral("name")).toString();
-    const QString where = QStringLiteral("object \"%1\" in band \"%2\"").arg(obj.name, bandName);
-    obj.kind = valueOf(kObjectKinds, o.value(QStringLiteral("kind")).toString(), where);
-    obj.xMm = o.value(QStringLiteral("x")).toDouble(obj.xMm);
-    obj.yMm = o.value(QStringLiteral("y")).toDouble(obj.yMm);
-    obj.widthMm = o.value(QStringLiteral("width")).toDouble(obj.widthMm);
-    obj.heightMm = o.value(QStringLiteral("height")).toDouble(obj.heightMm);
-    obj.text = o.value(QStringLiteral("text")).toString();
-    obj.displayFormat = readFormat(o.value(QStringLiteral("format")).toObject(), where);
-    obj.fontFamily = o.value(QStringLiteral("font")).toString(obj.fontFamily);
-    obj.fontSizePt = o.value(QStringLiteral("fontSize")).toDouble(obj.fontSizePt);
-    obj.bold = o.value(QStringLiteral("bold")).toBool(obj.bold);
-    obj.italic = o.value(QStringLiteral("italic")).toBool(obj.italic);
-    obj.underline = o.value(QStringLiteral("underline")).toBool(obj.underline);
-    obj.textColor = colorOf(o.value(QStringLiteral("textColor")), obj.textColor);
-    if (o.contains(QStringLiteral("hAlign")))
-        obj.hAlign = valueOf(kHAligns, o.value(QStringLiteral("hAlign")).toString(), where);
-    if (o.contains(QStringLiteral("vAlign")))
-        obj.vAlign = valueOf(kVAligns, o.value(QStringLiteral("vAlign")).toString(), where);
-    obj.wordWrap = o.value(QStringLiteral("wordWrap")).toBool(obj.wordWrap);
-    obj.stretch = o.value(QStringLiteral("stretch")).toBool(obj.stretch);
-    obj.frameSides = o.value(QStringLiteral("frameSides")).toInt(obj.frameSides);
-    obj.frameWidthMm = o.value(QStringLiteral("frameWidth")).toDouble(obj.frameWidthMm);
-    obj.frameColor = colorOf(o.value(QStringLiteral("frameColor")), obj.frameColor);
-    obj.fillColor = colorOf(o.value(QStringLiteral("fillColor")), obj.fillColor);
-    obj.lineWidthMm = o.value(QStringLiteral("lineWidth")).toDouble(obj.lineWidthMm);
-    obj.picture = QByteArray::fromBase64(o.value(QStringLiteral("picture")).toString().toLatin1());
-    obj.barcodeSymbology = o.value(QStringLiteral("symbology")).toInt(obj.barcodeSymbology);
-    obj.barcodeShowText = o.value(QStringLiteral("barcodeText")).toBool(obj.barcodeShowText);
-    return obj;
+    return {key, [member](const S &s) { return QJsonValue(s.*member); },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                const double d = v.toDouble();
+                if (!v.isDouble() || d != std::floor(d))
+                    refuse(where, key, QStringLiteral("must be a whole number"));
+                if (!(d >= min && d <= max))
+                    refuse(where, key, outOfRange(d, min, max));
+                s.*member = static_cast<int>(d);
+            }};
 }
 
-QJsonObject writeBand(const Band &band)
+template<typename S>
+Field<S> text(const char *key, QString S::*member, qsizetype maxLength = -1, bool always = false)
 {
-    const Band d;
-    QJsonObject o;
-    o.insert(QStringLiteral("kind"), nameOf(kBandKinds, band.kind));
-    Writer w(o);
-    w.put("name", band.name, d.name);
-    w.put("height", band.heightMm, d.heightMm);
-    w.put("condition", band.condition, d.condition);
-    w.put("group", band.group, d.group);
-    w.put("child", band.child, d.child);
-    w.put("startNewPage", band.startNewPage, d.startNewPage);
-    w.put("reprintOnNewPage", band.reprintOnNewPage, d.reprintOnNewPage);
-    QJsonArray objects;
-    for (const ReportObject &obj : band.objects)
-        objects.append(writeObject(obj));
-    if (!objects.isEmpty())
-        o.insert(QStringLiteral("objects"), objects);
-    return o;
+    return {key, [member](const S &s) { return QJsonValue(s.*member); },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isString())
+                    refuse(where, key, QStringLiteral("must be a text"));
+                if (maxLength >= 0 && v.toString().size() > maxLength)
+                    refuse(where, key, QStringLiteral("is longer than %1 characters").arg(maxLength));
+                s.*member = v.toString();
+            },
+            always};
 }
 
-Band readBand(const QJsonObject &o)
+template<typename S>
+Field<S> flag(const char *key, bool S::*member)
 {
-    Band band;
-    band.name = o.value(QStringLiteral("name")).toString();
-    band.kind =
-        valueOf(kBandKinds, o.value(QStringLiteral("kind")).toString(), QStringLiteral("band \"%1\"").arg(band.name));
-    band.heightMm = o.value(QStringLiteral("height")).toDouble(band.heightMm);
-    band.condition = o.value(QStringLiteral("condition")).toString();
-    band.group = o.value(QStringLiteral("group")).toString();
-    band.child = o.value(QStringLiteral("child")).toString();
-    band.startNewPage = o.value(QStringLiteral("startNewPage")).toBool();
-    band.reprintOnNewPage = o.value(QStringLiteral("reprintOnNewPage")).toBool();
-    for (const QJsonValue &v : o.value(QStringLiteral("objects")).toArray())
-        band.objects.append(readObject(v.toObject(), band.name));
-    return band;
+    return {key, [member](const S &s) { return QJsonValue(s.*member); },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isBool())
+                    refuse(where, key, QStringLiteral("must be true or false"));
+                s.*member = v.toBool();
+            }};
+}
+
+// A colour as #AARRGGBB; the empty text is no colour.
+template<typename S>
+Field<S> color(const char *key, QColor S::*member)
+{
+    return {key,
+            [member](const S &s) {
+                const QColor &c = s.*member;
+                return QJsonValue(c.isValid() ? c.name(QColor::HexArgb) : QString());
+            },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isString())
+                    refuse(where, key, QStringLiteral("must be a colour text"));
+                const QColor c = v.toString().isEmpty() ? QColor() : QColor::fromString(v.toString());
+                if (!v.toString().isEmpty() && !c.isValid())
+                    refuse(where, key, QStringLiteral("is not a colour: \"%1\"").arg(v.toString()));
+                s.*member = c;
+            }};
+}
+
+template<typename S>
+Field<S> bytes(const char *key, QByteArray S::*member)
+{
+    return {key, [member](const S &s) { return QJsonValue(QString::fromLatin1((s.*member).toBase64())); },
+            [=](S &s, const QJsonValue &v, const QString &where) {
+                const auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1());
+                if (!v.isString() || !decoded)
+                    refuse(where, key, QStringLiteral("must be base64 text"));
+                s.*member = *decoded;
+            }};
+}
+
+// An enumeration written by the names (or flags) of its table.
+template<typename S, typename Enum, typename Table>
+Field<S> choice(const char *key, Enum S::*member, const Table &table, bool always = false)
+{
+    return {key,
+            [member, &table](const S &s) {
+                for (const auto &[value, name] : table) {
+                    if (value == s.*member)
+                        return QJsonValue(name);
+                }
+                return QJsonValue();
+            },
+            [=, &table](S &s, const QJsonValue &v, const QString &where) {
+                for (const auto &[value, name] : table) {
+                    if (v == QJsonValue(name)) {
+                        s.*member = value;
+                        return;
+                    }
+                }
+                throw ReportError(QStringLiteral("%1: unknown value \"%2\" for \"%3\"")
+                                      .arg(where, v.toVariant().toString(), QLatin1String(key)));
+            },
+            always};
+}
+
+// `what` names the nested struct in messages; empty: it is named as its owner.
+template<typename S, typename Sub>
+Field<S> nested(const char *key, Sub S::*member, const Fields<Sub> &fields, const QString &what, bool always = false)
+{
+    return {key, [member, &fields](const S &s) { return QJsonValue(writeFields(s.*member, fields)); },
+            [=, &fields](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isObject())
+                    refuse(where, key, QStringLiteral("must be an object"));
+                s.*member = readFields(v.toObject(), fields, what.isEmpty() ? where : what);
+            },
+            always};
+}
+
+// A list of structs; `whereOf` names an element for messages, from its name and the owner's.
+template<typename S, typename Sub>
+Field<S> list(const char *key, QList<Sub> S::*member, const Fields<Sub> &fields,
+              std::function<QString(const QJsonObject &, const QString &owner)> whereOf, bool always = false)
+{
+    return {key,
+            [member, &fields](const S &s) {
+                QJsonArray a;
+                for (const Sub &element : s.*member)
+                    a.append(writeFields(element, fields));
+                return QJsonValue(a);
+            },
+            [=, &fields](S &s, const QJsonValue &v, const QString &where) {
+                if (!v.isArray())
+                    refuse(where, key, QStringLiteral("must be a list"));
+                const QJsonArray a = v.toArray();
+                QList<Sub> elements;
+                for (qsizetype i = 0; i < a.size(); ++i) {
+                    if (!a.at(i).isObject())
+                        refuse(where, key,
+                               QStringLiteral("holds an entry (number %1) that is not an object").arg(i + 1));
+                    const QJsonObject o = a.at(i).toObject();
+                    elements.append(readFields(o, fields, whereOf(o, where)));
+                }
+                s.*member = elements;
+            },
+            always};
+}
+
+QString nameIn(const QJsonObject &o)
+{
+    return o.value(QStringLiteral("name")).toString();
+}
+
+const Fields<DisplayFormat> &formatFields()
+{
+    static const Fields<DisplayFormat> kFields = {
+        choice("kind", &DisplayFormat::kind, kFormatKinds),
+        whole("decimals", &DisplayFormat::decimals, 0, kMaxDecimals),
+        text("decimalSeparator", &DisplayFormat::decimalSeparator, kMaxSeparatorLength),
+        text("thousandSeparator", &DisplayFormat::thousandSeparator, kMaxSeparatorLength),
+        text("pattern", &DisplayFormat::pattern, kMaxPatternLength),
+    };
+    return kFields;
+}
+
+const Fields<ReportObject> &objectFields()
+{
+    using O = ReportObject;
+    static const Fields<O> kFields = {
+        choice("kind", &O::kind, kObjectKinds, true),
+        text("name", &O::name),
+        number("x", &O::xMm, -kMaxLengthMm, kMaxLengthMm),
+        number("y", &O::yMm, -kMaxLengthMm, kMaxLengthMm),
+        number("width", &O::widthMm, 0, kMaxLengthMm),
+        number("height", &O::heightMm, 0, kMaxLengthMm),
+        text("text", &O::text),
+        nested("format", &O::displayFormat, formatFields(), QString()),
+        text("font", &O::fontFamily, 200),
+        number("fontSize", &O::fontSizePt, 1, 500),
+        flag("bold", &O::bold),
+        flag("italic", &O::italic),
+        flag("underline", &O::underline),
+        color("textColor", &O::textColor),
+        choice("hAlign", &O::hAlign, kHAligns),
+        choice("vAlign", &O::vAlign, kVAligns),
+        flag("wordWrap", &O::wordWrap),
+        flag("stretch", &O::stretch),
+        whole("frameSides", &O::frameSides, 0, O::FrameAll),
+        number("frameWidth", &O::frameWidthMm, 0, 100),
+        color("frameColor", &O::frameColor),
+        color("fillColor", &O::fillColor),
+        number("lineWidth", &O::lineWidthMm, 0, 100),
+        bytes("picture", &O::picture),
+        whole("symbology", &O::barcodeSymbology, 1, 255),
+        flag("barcodeText", &O::barcodeShowText),
+    };
+    return kFields;
+}
+
+const Fields<Band> &bandFields()
+{
+    static const Fields<Band> kFields = {
+        choice("kind", &Band::kind, kBandKinds, true),
+        text("name", &Band::name),
+        number("height", &Band::heightMm, 0, kMaxLengthMm),
+        text("condition", &Band::condition),
+        text("group", &Band::group),
+        text("child", &Band::child),
+        flag("startNewPage", &Band::startNewPage),
+        flag("reprintOnNewPage", &Band::reprintOnNewPage),
+        list("objects", &Band::objects, objectFields(),
+             [](const QJsonObject &o, const QString &band) {
+                 return QStringLiteral("object \"%1\" in %2").arg(nameIn(o), band);
+             }),
+    };
+    return kFields;
+}
+
+const Fields<PageSettings> &pageFields()
+{
+    using P = PageSettings;
+    static const Fields<P> kFields = {
+        number("paperWidth", &P::paperWidthMm, kMinPaperMm, kMaxLengthMm),
+        number("paperHeight", &P::paperHeightMm, kMinPaperMm, kMaxLengthMm),
+        choice("landscape", &P::orientation, kOrientations),
+        number("leftMargin", &P::leftMarginMm, 0, kMaxLengthMm),
+        number("topMargin", &P::topMarginMm, 0, kMaxLengthMm),
+        number("rightMargin", &P::rightMarginMm, 0, kMaxLengthMm),
+        number("bottomMargin", &P::bottomMarginMm, 0, kMaxLengthMm),
+    };
+    return kFields;
+}
+
+const Fields<ReportTemplate> &templateFields()
+{
+    static const Fields<ReportTemplate> kFields = {
+        text("name", &ReportTemplate::name, -1, true),
+        nested("page", &ReportTemplate::page, pageFields(), QStringLiteral("page"), true),
+        list(
+            "bands", &ReportTemplate::bands, bandFields(),
+            [](const QJsonObject &o, const QString &) { return QStringLiteral("band \"%1\"").arg(nameIn(o)); }, true),
+    };
+    return kFields;
+}
+
+void checkChildren(const ReportTemplate &tmpl)
+{
+    const QString cycle = tmpl.bandInChildCycle();
+    if (!cycle.isNull())
+        throw ReportError(QStringLiteral("band \"%1\": its child bands lead back to it").arg(cycle));
 }
 
 QString lineAndColumn(const QByteArray &text, int offset)
@@ -235,29 +369,14 @@ QString lineAndColumn(const QByteArray &text, int offset)
     return QStringLiteral("line %1, column %2").arg(line).arg(column);
 }
 
+constexpr auto kVersionKey = "velmorReport";
+
 } // namespace
 
 QByteArray TemplateJson::write(const ReportTemplate &tmpl)
 {
-    QJsonObject root;
-    root.insert(QStringLiteral("velmorReport"), kFormatVersion);
-    root.insert(QStringLiteral("name"), tmpl.name);
-    const PageSettings d;
-    const PageSettings &p = tmpl.page;
-    QJsonObject page;
-    Writer w(page);
-    w.put("paperWidth", p.paperWidthMm, d.paperWidthMm);
-    w.put("paperHeight", p.paperHeightMm, d.paperHeightMm);
-    w.put("landscape", p.orientation == PageSettings::Orientation::Landscape, false);
-    w.put("leftMargin", p.leftMarginMm, d.leftMarginMm);
-    w.put("topMargin", p.topMarginMm, d.topMarginMm);
-    w.put("rightMargin", p.rightMarginMm, d.rightMarginMm);
-    w.put("bottomMargin", p.bottomMarginMm, d.bottomMarginMm);
-    root.insert(QStringLiteral("page"), page);
-    QJsonArray bands;
-    for (const Band &band : tmpl.bands)
-        bands.append(writeBand(band));
-    root.insert(QStringLiteral("bands"), bands);
+    QJsonObject root = writeFields(tmpl, templateFields());
+    root.insert(QLatin1String(kVersionKey), kFormatVersion);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
@@ -268,28 +387,16 @@ ReportTemplate TemplateJson::read(const QByteArray &text)
     if (error.error != QJsonParseError::NoError)
         throw ReportError(QStringLiteral("The template does not parse at %1: %2")
                               .arg(lineAndColumn(text, error.offset), error.errorString()));
-    const QJsonObject root = doc.object();
-    const QJsonValue version = root.value(QStringLiteral("velmorReport"));
+    QJsonObject root = doc.object();
+    const QJsonValue version = root.take(QLatin1String(kVersionKey));
     if (!doc.isObject() || !version.isDouble())
         throw ReportError(QStringLiteral("The text is not a report template."));
     if (version.toInt() > kFormatVersion)
         throw ReportError(QStringLiteral("The template has format version %1; this program reads up to %2.")
                               .arg(version.toInt())
                               .arg(kFormatVersion));
-    ReportTemplate tmpl;
-    tmpl.name = root.value(QStringLiteral("name")).toString();
-    const QJsonObject page = root.value(QStringLiteral("page")).toObject();
-    PageSettings &p = tmpl.page;
-    p.paperWidthMm = page.value(QStringLiteral("paperWidth")).toDouble(p.paperWidthMm);
-    p.paperHeightMm = page.value(QStringLiteral("paperHeight")).toDouble(p.paperHeightMm);
-    if (page.value(QStringLiteral("landscape")).toBool())
-        p.orientation = PageSettings::Orientation::Landscape;
-    p.leftMarginMm = page.value(QStringLiteral("leftMargin")).toDouble(p.leftMarginMm);
-    p.topMarginMm = page.value(QStringLiteral("topMargin")).toDouble(p.topMarginMm);
-    p.rightMarginMm = page.value(QStringLiteral("rightMargin")).toDouble(p.rightMarginMm);
-    p.bottomMarginMm = page.value(QStringLiteral("bottomMargin")).toDouble(p.bottomMarginMm);
-    for (const QJsonValue &v : root.value(QStringLiteral("bands")).toArray())
-        tmpl.bands.append(readBand(v.toObject()));
+    const ReportTemplate tmpl = readFields(root, templateFields(), QStringLiteral("template"));
+    checkChildren(tmpl);
     return tmpl;
 }
 

@@ -1,11 +1,11 @@
 #include "report/TemplateStorage.h"
 
+#include "report/ExportFile.h"
 #include "report/GzipCodec.h"
 #include "report/ReportError.h"
 #include "report/TemplateJson.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace report {
 
@@ -24,12 +24,7 @@ ReportTemplate TemplateStorage::load(const QByteArray &stored)
 
 void TemplateStorage::saveToFile(const ReportTemplate &tmpl, const QString &path)
 {
-    const QByteArray bytes = save(tmpl);
-    // Written beside and renamed, so a failed save leaves the old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ReportError(
-            QStringLiteral("The template could not be written to \"%1\": %2").arg(path, file.errorString()));
+    ExportFile::write(path, save(tmpl));
 }
 
 ReportTemplate TemplateStorage::loadFromFile(const QString &path)
@@ -38,7 +33,12 @@ ReportTemplate TemplateStorage::loadFromFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw ReportError(
             QStringLiteral("The template file \"%1\" could not be opened: %2").arg(path, file.errorString()));
-    return load(file.readAll());
+    const QByteArray bytes = file.read(GzipCodec::kMaxExpandedSize + 1);
+    if (bytes.size() > GzipCodec::kMaxExpandedSize)
+        throw ReportError(QStringLiteral("The template file \"%1\" is larger than %2 bytes.")
+                              .arg(path)
+                              .arg(GzipCodec::kMaxExpandedSize));
+    return load(bytes);
 }
 
 } // namespace report

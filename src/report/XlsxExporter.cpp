@@ -1,10 +1,12 @@
 #include "report/XlsxExporter.h"
 
+#include "report/ExportFile.h"
 #include "report/ExportTable.h"
 #include "report/ReportError.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -26,8 +28,13 @@ bool plainNumber(const QString &text, double *value)
 
 void XlsxExporter::write(const PreparedReport &report, const QString &path)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook *workbook = workbook_new(file.constData());
+    // The library writes only to a named file; it is made aside and then written out whole.
+    QTemporaryDir aside;
+    if (!aside.isValid())
+        throw ReportError(
+            QStringLiteral("The workbook \"%1\" could not be created: %2").arg(path, aside.errorString()));
+    const QString made = aside.filePath(QStringLiteral("workbook.xlsx"));
+    lxw_workbook *workbook = workbook_new(QFile::encodeName(made).constData());
     if (!workbook)
         throw ReportError(QStringLiteral("The workbook \"%1\" could not be created.").arg(path));
     const QByteArray sheetName =
@@ -52,6 +59,10 @@ void XlsxExporter::write(const PreparedReport &report, const QString &path)
     if (result != LXW_NO_ERROR)
         throw ReportError(QStringLiteral("The workbook \"%1\" could not be written: %2")
                               .arg(path, QString::fromLatin1(lxw_strerror(result))));
+    QFile file(made);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("The workbook \"%1\" could not be written: %2").arg(path, file.errorString()));
+    ExportFile::write(path, file.readAll());
 }
 
 } // namespace report

@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <functional>
+
 using db::Statement;
 
 namespace {
@@ -243,6 +245,42 @@ TEST_F(StatementTest, MetadataListsTablesAndColumnsWithTypes)
         if (c.name == QLatin1String("MAL02_NET_WEIGHT"))
             netIsComputed = c.computed;
     EXPECT_TRUE(netIsComputed);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StatementTest, ANulInTheTextIsRefusedNotCutAt)
+{
+    // Ended at the NUL, the statement would lose its WHERE and change every row.
+    const QString update =
+        QStringLiteral("UPDATE T_TYPES SET V = 'changed'") + QChar(0) + QStringLiteral(" WHERE ID = 1");
+    const struct
+    {
+        const char *label;
+        std::function<void()> run;
+    } cases[] = {
+        {"prepared", [&] { Statement(tr(), update).execute(); }},
+        {"immediate", [&] { Statement::executeImmediate(tr(), update); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        Statement::executeImmediate(tr(), QStringLiteral("DELETE FROM T_TYPES"));
+        Statement::executeImmediate(tr(), QStringLiteral("INSERT INTO T_TYPES (ID, V) VALUES (1, 'one')"));
+        Statement::executeImmediate(tr(), QStringLiteral("INSERT INTO T_TYPES (ID, V) VALUES (2, 'two')"));
+        try {
+            c.run();
+            ADD_FAILURE() << "ran";
+        } catch (const db::Error &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The statement text holds a NUL character at byte 32")))
+                << e.message().toStdString();
+        }
+        Statement check(tr(), QStringLiteral("SELECT V FROM T_TYPES WHERE ID = 2"));
+        check.execute();
+        ASSERT_TRUE(check.fetch());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("two"));
+    }
 }
 
 } // namespace

@@ -21,6 +21,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
+#include <sys/stat.h>
+
 using namespace report;
 
 namespace {
@@ -257,4 +261,68 @@ TEST(Barcode, EncodesOrExplainsWhyNot)
     const int dark = darkPixels(image);
     EXPECT_GT(dark, 400 * 200 / 5);
     EXPECT_LT(dark, 400 * 200 * 4 / 5);
+}
+
+TEST(ExportFile, EveryFormatReportsAFailedWriteAndKeepsADeviceADevice)
+{
+    // Writes to /dev/full fail as on a full disk (ENOSPC).
+    const PreparedReport report = smallReport();
+    for (const QString &format : ExportFormat::names()) {
+        SCOPED_TRACE(format.toStdString());
+        try {
+            ExportFormat::write(report, format, QStringLiteral("/dev/full"));
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"/dev/full\" could not be written")))
+                << e.message().toStdString();
+        }
+        ExportFormat::write(report, format, QStringLiteral("/dev/null"));
+        struct stat info = {};
+        ASSERT_EQ(::stat("/dev/null", &info), 0);
+        EXPECT_TRUE(S_ISCHR(info.st_mode));
+    }
+}
+
+TEST(ExportFile, AFifoIsWrittenIntoNotReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("out.pdf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const PreparedReport report = smallReport();
+    for (const char *format : {"pdf", "csv"}) {
+        SCOPED_TRACE(format);
+        auto reader = std::async(std::launch::async, [&fifo] {
+            QFile in(fifo);
+            return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        });
+        ExportFormat::write(report, QString::fromLatin1(format), fifo);
+        const QByteArray received = reader.get();
+        EXPECT_TRUE(received.startsWith(qstrcmp(format, "pdf") == 0 ? "%PDF" : "34 ABC 12"))
+            << received.left(20).toStdString();
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+        EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("out.pdf")});
+}
+
+TEST(ExportFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("ticket.png"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old picture");
+    }
+    // A folder where the file should go cannot be written; nothing else is touched.
+    const QString folder = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("pdf"), folder), ReportError);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    ExportFormat::write(smallReport(), QStringLiteral("png"), target);
+    EXPECT_FALSE(QImage(target).isNull());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+              (QStringList{QStringLiteral("folder.pdf"), QStringLiteral("ticket.png")}));
 }

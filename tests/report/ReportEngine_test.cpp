@@ -225,3 +225,80 @@ TEST(ReportEngine, BadTemplatesGiveMessagesNamingTheCulprit)
         }
     }
 }
+
+TEST(ReportEngine, RunawayScriptsAreStoppedNamingTheObject)
+{
+    const auto withData = [](const QString &text) {
+        ReportTemplate tmpl = test::listTemplate();
+        tmpl.bands[3].objects[1].text = text;
+        return tmpl;
+    };
+    const struct
+    {
+        const char *label;
+        QString text;
+        ScriptWatchdog::Budget budget;
+        const char *verdict;
+    } cases[] = {
+        {"endless loop",
+         QStringLiteral("[(function() { for (;;) {} })()]"),
+         {200, qint64(1) << 40},
+         "it ran longer than 200 ms"},
+        {"memory filler",
+         QStringLiteral("[(function() { var a = []; for (;;) a.push(new Array(100000).fill(1.5)); })()]"),
+         {600000, qint64(64) << 20},
+         "it took more than 64 MB of memory"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        MemoryDataSource data = rows(3);
+        ReportEngine engine;
+        engine.setScriptBudget(c.budget);
+        try {
+            engine.prepare(withData(c.text), data);
+            ADD_FAILURE() << "prepared";
+        } catch (const ReportError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"Net\""))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.verdict))) << e.message().toStdString();
+        }
+    }
+    // The engine is usable again after a stop: the same budget lets a quick report through.
+    MemoryDataSource data = rows(3);
+    ReportEngine engine;
+    engine.setScriptBudget({200, qint64(64) << 20});
+    EXPECT_EQ(engine.prepare(test::listTemplate(), data).pages.size(), 1);
+}
+
+TEST(ReportEngine, CheckpointSeesEveryRowAndCanCancel)
+{
+    MemoryDataSource data = rows(50);
+    ReportEngine engine;
+    QList<int> seen;
+    engine.setCheckpoint([&seen](int rowsDone) {
+        seen.append(rowsDone);
+        if (rowsDone == 20)
+            throw ReportError(QStringLiteral("cancelled"));
+    });
+    EXPECT_THROW(engine.prepare(test::listTemplate(), data), ReportError);
+    EXPECT_EQ(seen.size(), 21);
+    EXPECT_EQ(seen.last(), 20);
+}
+
+TEST(ReportEngine, RefusesChildBandCyclesMadeInTheDesigner)
+{
+    ReportTemplate tmpl = test::listTemplate();
+    Band loop;
+    loop.kind = Band::Kind::Child;
+    loop.name = QStringLiteral("Loop");
+    loop.child = QStringLiteral("Loop");
+    tmpl.bands[0].child = QStringLiteral("Loop");
+    tmpl.bands.append(loop);
+    MemoryDataSource data = rows(3);
+    try {
+        ReportEngine().prepare(tmpl, data);
+        ADD_FAILURE() << "prepared";
+    } catch (const ReportError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("its child bands lead back to it")))
+            << e.message().toStdString();
+    }
+}

@@ -1,4 +1,5 @@
 #include "ExternalTool.h"
+#include "SampleTemplates.h"
 #include "TestDatabase.h"
 
 #include "report/SeedTemplates.h"
@@ -6,9 +7,16 @@
 
 #include "db/Statement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +132,80 @@ TEST_F(ReportToolTest, FailuresGoToStandardErrorWithStatusOne)
         EXPECT_TRUE(result.errors.contains(c.message)) << result.errors.toStdString();
     }
     EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST_F(ReportToolTest, FullDiskFailsAndLeavesTheOldFile)
+{
+    // A small tmpfs mounted in a mount namespace of its own, filled but for a few kilobytes,
+    // so that the export runs out of room part way.
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "unshare is not installed";
+    const QString mount = path(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(mount));
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=64k tmpfs \"$1\" || exit 77\n"
+                       "printf old > \"$1/$3\"\n"
+                       "head -c 56k /dev/zero > \"$1/filler\" 2>/dev/null\n"
+                       "\"$2\" --database \"$4\" --report 5 --format \"$5\" --output \"$1/$3\"\n"
+                       "code=$?\n"
+                       "printf '\\n%s|' \"$code\"; cat \"$1/$3\"; printf '|'; ls \"$1\" | tr '\\n' ' '\n");
+    for (const char *format : {"pdf", "png"}) {
+        SCOPED_TRACE(format);
+        const QString output = QStringLiteral("ticket.%1").arg(QLatin1String(format));
+        QProcess shell;
+        QStringList arguments{QStringLiteral("-m")};
+        if (::geteuid() != 0)
+            arguments.prepend(QStringLiteral("-r"));
+        arguments << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh") << mount
+                  << QStringLiteral(VELMOR_REPORT_TOOL) << output << m_db->name() << QString::fromLatin1(format);
+        shell.start(QStringLiteral("unshare"), arguments);
+        ASSERT_TRUE(shell.waitForFinished(120000));
+        if (shell.exitCode() == 77 || (shell.exitCode() != 0 && shell.readAllStandardOutput().isEmpty()))
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << shell.readAllStandardError().toStdString();
+        const QString seen = QString::fromLocal8Bit(shell.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(shell.readAllStandardError());
+        // Exit status 1, the old file whole, and no temporary file left beside it.
+        EXPECT_TRUE(seen.endsWith(QStringLiteral("\n1|old|filler %1 ").arg(output))) << seen.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("could not be written"))) << errors.toStdString();
+        EXPECT_TRUE(errors.contains(QStringLiteral("No space left on device"))) << errors.toStdString();
+    }
+}
+
+TEST_F(ReportToolTest, SignalsEndALongRunWithoutAFile)
+{
+    // Millions of rows: the run is still going when the signal comes.
+    exec(QStringLiteral(
+        "INSERT INTO SQL04_WIZARDHEADER (SQL04_KEY, SQL04_SQL_NAME, SQL04_SQL_SCRIPT) VALUES (90, 'Big', "
+        "'SELECT A.RDB$TYPE AS N FROM RDB$TYPES A, RDB$TYPES B, RDB$TYPES C')"));
+    m_db->transaction().commitRetaining();
+    ReportTemplate tmpl;
+    Band data;
+    data.name = QStringLiteral("Data");
+    data.objects.append(test::textObject(QStringLiteral("N"), 0, 0, 20, 5, QStringLiteral("[XSorgu.N]")));
+    tmpl.bands.append(data);
+    TemplateStorage::saveToFile(tmpl, path(QStringLiteral("big.fr4")));
+
+    const struct
+    {
+        const char *label;
+        int signal;
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString out = path(QStringLiteral("big.pdf"));
+        QProcess tool;
+        tool.start(QStringLiteral(VELMOR_REPORT_TOOL),
+                   {QStringLiteral("--database"), m_db->name(), QStringLiteral("--template"),
+                    path(QStringLiteral("big.fr4")), QStringLiteral("--group"), QStringLiteral("90"),
+                    QStringLiteral("--format"), QStringLiteral("pdf"), QStringLiteral("--output"), out});
+        ASSERT_TRUE(tool.waitForStarted());
+        // Past the attach, when the client library has put its own handlers in place.
+        QThread::msleep(2000);
+        ASSERT_EQ(tool.state(), QProcess::Running) << tool.readAllStandardError().toStdString();
+        ::kill(pid_t(tool.processId()), c.signal);
+        ASSERT_TRUE(tool.waitForFinished(60000)) << "the tool went on after the signal";
+        EXPECT_EQ(tool.exitCode(), 128 + c.signal);
+        EXPECT_FALSE(QFile::exists(out));
+        EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("big.fr4")});
+    }
 }

@@ -4,6 +4,7 @@
 //                       [--use-event E|H] [--config-no N]
 #include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
+#include "core/process/TerminationRequest.h"
 #include "db/DatabaseCreator.h"
 #include "db/Error.h"
 
@@ -59,6 +60,7 @@ int create(const QCommandLineParser &parser, const Options &o, const QString &da
     options.masterPassword = parser.value(o.masterPassword);
     options.language = parser.value(o.language);
     options.demo = parser.isSet(o.demo);
+    options.checkpoint = core::process::TerminationRequest::checkpoint;
     for (const QString &line : db::DatabaseCreator::create(options))
         out << line << '\n';
     return 0;
@@ -100,6 +102,7 @@ int params(const QCommandLineParser &parser, const Options &o, const QString &fi
 
 int main(int argc, char *argv[])
 {
+    core::process::TerminationRequest::install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velmor-db"));
     QTextStream out(stdout);
@@ -123,6 +126,9 @@ int main(int argc, char *argv[])
             return create(parser, o, args[1], out);
         if (args.size() == 2 && args[0] == QLatin1String("params"))
             return params(parser, o, args[1], out, err);
+    } catch (const core::process::Interrupted &interrupted) {
+        err << "velmor-db: interrupted; nothing half-made is left behind\n";
+        return interrupted.exitStatus();
     } catch (const db::Error &error) {
         err << "velmor-db: " << error.message() << '\n';
         return 1;

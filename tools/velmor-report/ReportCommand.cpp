@@ -1,6 +1,7 @@
 #include "ReportCommand.h"
 
 #include "core/params/ServerPassword.h"
+#include "core/process/TerminationRequest.h"
 #include "core/sql/SqlTextUtils.h"
 #include "db/DataSet.h"
 #include "db/Database.h"
@@ -78,6 +79,9 @@ QStringList ReportCommand::run(const Options &options)
     report::DirectPrintFunctions answers(transaction, data, captions, [&options] { return options.user; });
     const report::ScriptFunctionRegistry functions = answers.registry();
     report::DataSetSource source(data);
-    const report::PreparedReport prepared = report::ReportEngine(&functions).prepare(tmpl, source);
+    report::ReportEngine engine(&functions);
+    engine.setCheckpoint([](int) { core::process::TerminationRequest::checkpoint(); });
+    const report::PreparedReport prepared = engine.prepare(tmpl, source);
+    core::process::TerminationRequest::checkpoint();
     return report::ExportFormat::write(prepared, options.format, options.output);
 }

@@ -6,6 +6,7 @@
 
 #include "ReportCommand.h"
 
+#include "core/process/TerminationRequest.h"
 #include "report/SeedTemplates.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
+    core::process::TerminationRequest::install();
     // Painting needs a GUI application, not a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -92,6 +94,9 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("--template needs --group."));
     try {
         ReportCommand::run(options);
+    } catch (const core::process::Interrupted &interrupted) {
+        fail(QStringLiteral("interrupted; no file was written."));
+        return interrupted.exitStatus();
     } catch (const std::exception &e) {
         return fail(QString::fromUtf8(e.what()));
     }

@@ -5,7 +5,13 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace core::params {
 
@@ -16,6 +22,8 @@ constexpr qint16 kTextType = 1;
 constexpr qint16 kIntegerType = 3;
 constexpr int kIntegerSize = 4;
 constexpr int kMaxNameLength = 255;
+// Far above any file the program writes; a bigger one is not a parameter file.
+constexpr qint64 kMaxFileSize = 64 * 1024;
 
 struct TextField
 {
@@ -96,7 +104,10 @@ struct Value
 Value readValue(QDataStream &in, const Descriptor &d)
 {
     Value v;
-    v.present = readNumber<quint8>(in) != 0;
+    const quint8 flag = readNumber<quint8>(in);
+    if (flag > 1)
+        failFormat();
+    v.present = flag == 1;
     if (d.type == kTextType) {
         if (v.present)
             v.bytes = readBytes(in, readNumber<qint32>(in));
@@ -106,19 +117,30 @@ Value readValue(QDataStream &in, const Descriptor &d)
     return v;
 }
 
+// A known field stored as another type is damage, not an older layout: reading it as empty
+// would quietly change where the program connects.
+void checkKnownType(const Descriptor &d)
+{
+    for (const TextField &field : kTextFields) {
+        if (d.name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0 && d.type != kTextType)
+            failFormat();
+    }
+    if (d.name.compare(QLatin1String(kConfigNoName), Qt::CaseInsensitive) == 0 &&
+        (d.type != kIntegerType || d.size != kIntegerSize))
+        failFormat();
+}
+
 void assign(ConnectionParams &params, const Descriptor &d, const Value &v)
 {
     if (!v.present)
         return;
     for (const TextField &field : kTextFields) {
         if (d.name.compare(QLatin1String(field.name), Qt::CaseInsensitive) == 0) {
-            if (d.type == kTextType)
-                params.*field.member = QString::fromLatin1(v.bytes.left(field.width));
+            params.*field.member = QString::fromLatin1(v.bytes.left(field.width));
             return;
         }
     }
-    if (d.name.compare(QLatin1String(kConfigNoName), Qt::CaseInsensitive) == 0 && d.type == kIntegerType &&
-        v.bytes.size() == kIntegerSize) {
+    if (d.name.compare(QLatin1String(kConfigNoName), Qt::CaseInsensitive) == 0) {
         QDataStream value(v.bytes);
         value.setByteOrder(QDataStream::LittleEndian);
         qint32 number = 0;
@@ -149,8 +171,10 @@ std::optional<ConnectionParams> ParamsFile::read(const QByteArray &bytes)
     if (count < 0)
         failFormat();
     QList<Descriptor> descriptors;
-    for (qint32 i = 0; i < count; ++i)
+    for (qint32 i = 0; i < count; ++i) {
         descriptors.append(readDescriptor(in));
+        checkKnownType(descriptors.last());
+    }
 
     if (in.atEnd())
         return std::nullopt;
@@ -186,18 +210,55 @@ QByteArray ParamsFile::write(const ConnectionParams &params)
     return bytes;
 }
 
+void ParamsFile::checkFits(const ConnectionParams &params)
+{
+    for (const TextField &field : kTextFields) {
+        const QString &value = params.*field.member;
+        if (value.size() > field.width)
+            throw std::runtime_error(QStringLiteral("%1 is %2 characters long; the file holds at most %3.")
+                                         .arg(QLatin1String(field.name))
+                                         .arg(value.size())
+                                         .arg(field.width)
+                                         .toStdString());
+        for (const QChar c : value) {
+            if (c.unicode() > 0xFF)
+                throw std::runtime_error(
+                    QStringLiteral("%1 holds \"%2\", which the file cannot store: it takes Latin-1 letters only.")
+                        .arg(QLatin1String(field.name), QString(c))
+                        .toStdString());
+        }
+    }
+}
+
 std::optional<ConnectionParams> ParamsFile::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Non-blocking, so that a FIFO in the file's place cannot hold the start-up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error(std::strerror(errno));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw std::runtime_error(file.errorString().toStdString());
-    return read(file.readAll());
+    }
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        throw std::runtime_error("Not a regular file");
+    if (info.st_size > kMaxFileSize)
+        throw std::runtime_error("File too large");
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (bytes.size() > kMaxFileSize)
+        throw std::runtime_error("File too large");
+    return read(bytes);
 }
 
 void ParamsFile::save(const QString &path, const ConnectionParams &params)
 {
+    checkFits(params);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(write(params)) < 0 || !file.commit())
+    // The file holds the database password: its owner alone may read it.
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0 ||
+        file.write(write(params)) < 0 || !file.commit())
         throw std::runtime_error(file.errorString().toStdString());
 }
 

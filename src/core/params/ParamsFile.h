@@ -9,8 +9,8 @@
 
 namespace core::params {
 
-// Reads and writes the binary parameter file XParams.dat. Text is stored as Latin-1;
-// characters outside it are written as '?'. Errors throw std::runtime_error.
+// Reads and writes the binary parameter file XParams.dat. Text is stored as Latin-1.
+// Errors throw std::runtime_error.
 class ParamsFile
 {
 public:
@@ -21,8 +21,13 @@ public:
     // A file of six fields and exactly this one record; values are cut to their widths.
     static QByteArray write(const ConnectionParams &params);
 
+    // Throws naming the first field that is too long or holds a letter outside Latin-1.
+    static void checkFits(const ConnectionParams &params);
+
+    // Reads only a regular file of a parameter file's size.
     static std::optional<ConnectionParams> load(const QString &path);
-    // Replaces the file as a whole, so a failed write leaves the old file in place.
+    // Refuses what does not fit (checkFits), then replaces the file as a whole, readable by
+    // its owner only, so a failed write leaves the old file in place.
     static void save(const QString &path, const ConnectionParams &params);
 };
 

@@ -178,6 +178,13 @@ void TgaSelectSQLStatement::addToken(TokenNode *node)
 
 TgaSelectSQLStatement *TgaSelectSQLStatement::startChild()
 {
+    // Every token passes down through each open level, so the cost grows with the square
+    // of the depth; no statement a person writes comes near the limit.
+    int level = 1;
+    for (const TgaCustomSQLStatement *o = this; o; o = o->owner())
+        ++level;
+    if (level > kMaxNesting)
+        throw SqlParseError(QStringLiteral("Sub-selects nested deeper than %1 levels").arg(kMaxNesting));
     m_children.push_back(std::make_unique<TgaSelectSQLStatement>(m_tokens, m_quotes, this));
     return m_children.back().get();
 }

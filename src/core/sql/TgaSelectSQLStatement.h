@@ -36,6 +36,9 @@ enum TgaSelectType { sstSelectAll, sstSelectDistinct };
 class TgaSelectSQLStatement final : public TgaCustomSQLStatement
 {
 public:
+    // Sub-selects inside sub-selects, counting the outer statement.
+    static constexpr int kMaxNesting = 128;
+
     TgaSelectSQLStatement(TokenList &tokens, const QList<TgaSQLQuoteInfoItem> &quotes, TgaCustomSQLStatement *owner);
     ~TgaSelectSQLStatement() override;
 

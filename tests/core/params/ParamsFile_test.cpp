@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <stdexcept>
 
@@ -242,13 +244,6 @@ TEST(ParamsFile, ReadsTheLayoutsItMeets)
              return b.text("skip me").text("host").integer(3050).integer(-1).integer(-1).bytes();
          },
          record("host", "", "", "", "", std::nullopt)},
-        {"a field of the wrong type stays empty",
-         [] {
-             FileBuilder b(2);
-             b.descriptor("ServerName", 3, 4).descriptor("ConfigNo", 1, 10);
-             return b.integer(5).text("9").bytes();
-         },
-         record("", "", "", "", "", std::nullopt)},
         {"null values",
          [] {
              return sixFields()
@@ -302,6 +297,15 @@ TEST(ParamsFile, RejectsMalformedFiles)
         {"text count beyond the end", [] { return sixFields().bytes() + QByteArray::fromHex("01ffffff7f41"); },
          "Stream read error"},
         {"empty file", [] { return QByteArray(); }, "Stream read error"},
+        {"server name stored as an integer",
+         [] { return FileBuilder(2).descriptor("ServerName", 3, 4).descriptor("ServerPath", 1, 200).bytes(); },
+         "Invalid stream format"},
+        {"config number stored as text", [] { return FileBuilder(1).descriptor("ConfigNo", 1, 10).bytes(); },
+         "Invalid stream format"},
+        {"config number of the wrong size", [] { return FileBuilder(1).descriptor("configno", 3, 2).bytes(); },
+         "Invalid stream format"},
+        {"flag byte neither 0 nor 1",
+         [] { return sixFields().bytes() + QByteArray::fromHex("0209000000") + "localhost"; }, "Invalid stream format"},
     };
     for (const BadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,4 +329,86 @@ TEST(ParamsFile, SavesAndLoadsAFile)
     EXPECT_EQ(file.readAll(), kGolden);
     EXPECT_EQ(ParamsFile::load(path), goldenRecord());
     EXPECT_THROW(ParamsFile::load(dir.filePath("missing.dat")), std::runtime_error);
+}
+
+TEST(ParamsFile, SavedFileIsReadableByItsOwnerOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(ParamsFile::kFileName);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "new file" : "replaced file");
+        ParamsFile::save(path, goldenRecord());
+        struct stat info = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+}
+
+TEST(ParamsFile, SaveRefusesWhatTheLayoutCannotHold)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(ConnectionParams &)> change;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"path over 200", [](ConnectionParams &p) { p.serverPath = QString(201, 'p'); },
+         "ServerPath is 201 characters long; the file holds at most 200."},
+        {"password over 20", [](ConnectionParams &p) { p.password = QString(21, 'w'); },
+         "Password is 21 characters long; the file holds at most 20."},
+        {"server name over 100", [](ConnectionParams &p) { p.serverName = QString(101, 'n'); },
+         "ServerName is 101 characters long; the file holds at most 100."},
+        {"letter outside Latin-1", [](ConnectionParams &p) { p.serverPath = QStringLiteral("/data/\u015eube.fdb"); },
+         "ServerPath holds \"\u015e\", which the file cannot store: it takes Latin-1 letters only."},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(ParamsFile::kFileName);
+    ParamsFile::save(path, goldenRecord());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionParams p = goldenRecord();
+        c.change(p);
+        try {
+            ParamsFile::save(path, p);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(ParamsFile::load(path), goldenRecord());
+    }
+    // Latin-1 letters beyond ASCII and the full widths are stored.
+    ConnectionParams wide = goldenRecord();
+    wide.serverPath = QStringLiteral("/data/caf\u00e9/") + QString(189, 'p');
+    wide.password = QString(20, QChar(0xE9));
+    ParamsFile::save(path, wide);
+    EXPECT_EQ(ParamsFile::load(path), wide);
+}
+
+TEST(ParamsFile, LoadsOnlyARegularFileOfSaneSize)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("fifo.dat");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeros = dir.filePath("zeros.dat");
+    ASSERT_TRUE(QFile::link("/dev/zero", zeros));
+    const QString big = dir.filePath("big.dat");
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kGolden + QByteArray(1024 * 1024, '\0'));
+    }
+    const QString linked = dir.filePath("linked.dat");
+    ParamsFile::save(dir.filePath("real.dat"), goldenRecord());
+    ASSERT_TRUE(QFile::link(dir.filePath("real.dat"), linked));
+
+    for (const QString &path : {fifo, zeros, big, dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(ParamsFile::load(path), std::runtime_error);
+    }
+    // A link to a regular file is read as the file.
+    EXPECT_EQ(ParamsFile::load(linked), goldenRecord());
 }

@@ -321,3 +321,30 @@ TEST(TgaAdvancedSQLParser, FailedClauseEditLeavesStatementAsItWas)
         EXPECT_EQ(s->AsString(), before) << c.value;
     }
 }
+
+namespace {
+
+// SELECT A FROM T WHERE A IN (SELECT A FROM T WHERE A IN (...)) with `levels` statements.
+QString nestedSelects(int levels)
+{
+    QString sql;
+    for (int i = 1; i < levels; ++i)
+        sql += QStringLiteral("SELECT A FROM T%1 WHERE A IN (").arg(i);
+    sql += QStringLiteral("SELECT A FROM T%1").arg(levels);
+    return sql + QString(levels - 1, QLatin1Char(')'));
+}
+
+} // namespace
+
+TEST(TgaAdvancedSQLParser, RefusesSubSelectsNestedBeyondTheLimit)
+{
+    const QString limitMessage =
+        QStringLiteral("Sub-selects nested deeper than %1 levels").arg(TgaSelectSQLStatement::kMaxNesting);
+    for (int levels : {TgaSelectSQLStatement::kMaxNesting + 1, 12800})
+        EXPECT_EQ(parseError(nestedSelects(levels)), limitMessage) << levels;
+
+    TgaAdvancedSQLParser parser;
+    TgaSelectSQLStatement *deepest = parseSelect(parser, nestedSelects(TgaSelectSQLStatement::kMaxNesting));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->AllTables().size(), size_t(TgaSelectSQLStatement::kMaxNesting));
+}
