@@ -26,14 +26,15 @@ PreparingProgress::PreparingProgress(QWidget *parent, const QString &label)
     m_dialog.setMinimumDuration(kShowAfterMs);
     m_dialog.setAutoReset(false);
     m_dialog.setAutoClose(false);
-    m_sinceEvents.start();
 }
 
 void PreparingProgress::step(const QString &done)
 {
-    if (m_sinceEvents.elapsed() < kEventsEveryMs)
+    // The first step always looks at the events, so a Cancel pressed before the work
+    // began is seen however short the work is.
+    if (m_sinceEvents.isValid() && m_sinceEvents.elapsed() < kEventsEveryMs)
         return;
-    m_sinceEvents.restart();
+    m_sinceEvents.start();
     m_dialog.setLabelText(m_label + QLatin1Char('\n') + done);
     m_dialog.setValue(0);
     QCoreApplication::processEvents();
