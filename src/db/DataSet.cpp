@@ -529,6 +529,7 @@ void DataSet::post()
             run(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
         else
             run(m_modify, m_modifySql, "modify", m_oldValues, m_buffer);
+        m_rowsAffected = (inserting ? m_insert : m_modify)->rowsAffected();
         refreshBuffer();
     }
     m_rows->replace(m_current, m_buffer);
@@ -579,8 +580,10 @@ void DataSet::remove()
     const QVector<QVariant> values = currentValues();
     if (!isMemory() && m_cachedUpdates)
         m_pending.push_back({PendingChange::Delete, values, values});
-    else if (!isMemory())
+    else if (!isMemory()) {
         run(m_delete, m_deleteSql, "delete", values, values);
+        m_rowsAffected = m_delete->rowsAffected();
+    }
     const int row = m_current;
     m_rows->remove(row);
     if (row >= recordCount())

@@ -78,6 +78,9 @@ public:
     State state() const { return m_state; }
     bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool isModified() const { return m_modified; }
+    // Rows the last insert, modify or delete statement touched; a guarded modify that finds
+    // its row changed on the server touches none.
+    int rowsAffected() const { return m_rowsAffected; }
 
     // Rows fetched so far; fetchMore() and moving past the last row fetch more.
     int recordCount() const;
@@ -193,6 +196,7 @@ private:
     QVector<QVariant> m_buffer; // the row being edited or inserted
     QVector<QVariant> m_oldValues; // that row as it was read
     bool m_modified = false;
+    int m_rowsAffected = 0;
 
     bool m_cachedUpdates = false;
     std::vector<PendingChange> m_pending;

@@ -56,7 +56,8 @@ TDirektPrintForm::TDirektPrintForm(Environment environment)
 
 TDirektPrintForm::~TDirektPrintForm() = default;
 
-void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &RepKey, int mode, const QString &filter)
+TDirektPrintForm::Shown TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &RepKey, int mode,
+                                                           const QString &filter)
 {
     DirectPrintFunctions answers(*m_env.transaction, *VeriKaynagi, *BulIBQuery, m_env.activeUser);
     const ScriptFunctionRegistry functions = answers.registry();
@@ -68,7 +69,7 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         SQL_HeaderQuery->open();
     if (!SQL_HeaderQuery->isActive() || SQL_HeaderQuery->isEmpty()) {
         m_env.showWarning(QStringLiteral(" SQL Not Found. "), 2000);
-        return;
+        return Shown::Nothing;
     }
     const QString script = SQL_HeaderQuery->value(QStringLiteral("SQL04_SQL_SCRIPT")).toString();
 
@@ -79,7 +80,7 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         ReportQuery->open();
     if (!ReportQuery->isActive() || ReportQuery->isEmpty()) {
         m_env.showWarning(QStringLiteral("Report Not Found. "), 2000);
-        return;
+        return Shown::Nothing;
     }
     const QByteArray stored = ReportQuery->value(QStringLiteral("SQL01_REPORT_BIN")).toByteArray();
     const QString reportName = ReportQuery->value(QStringLiteral("SQL01_REPORT_NAME")).toString();
@@ -105,9 +106,9 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (m_env.transaction->inTransaction())
             m_env.transaction->commitRetaining();
-        break;
+        return Shown::Preview;
     }
-    case kModePrint: m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName); break;
+    case kModePrint: m_env.print(ReportEngine(&functions).prepare(tmpl, data), reportName); return Shown::Printed;
     case kModeDesign: {
         std::unique_ptr<ReportDesigner> own;
         ReportDesigner *designer = m_env.designer;
@@ -128,9 +129,9 @@ void TDirektPrintForm::DirectShowReport(const QString &SQLKey, const QString &Re
         designer->setSaveHandler({});
         designer->setDataProvider({});
         designer->setScriptFunctions(nullptr);
-        break;
+        return Shown::Designer;
     }
-    default: break;
+    default: return Shown::Nothing;
     }
 }
 

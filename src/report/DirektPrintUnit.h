@@ -27,6 +27,10 @@ public:
     static constexpr int kModePrint = 2;
     static constexpr int kModeDesign = 3;
 
+    // What a call put before the user: nothing when the group or template was missing or
+    // the mode unknown.
+    enum class Shown { Nothing, Preview, Printed, Designer };
+
     // What the window takes from the program around it.
     struct Environment
     {
@@ -50,7 +54,7 @@ public:
     // SQLKey: report group (SQL04_KEY) as decimal text; RepKey: template (SQL01_KEY);
     // mode 1 preview, 2 print without dialog, 3 designer; filter replaces the statement's WHERE.
     // Database and template errors are thrown to the caller.
-    void DirectShowReport(const QString &SQLKey, const QString &RepKey, int mode, const QString &filter);
+    Shown DirectShowReport(const QString &SQLKey, const QString &RepKey, int mode, const QString &filter);
 
 private:
     void saveTemplate(int reportKey, const QByteArray &stored);

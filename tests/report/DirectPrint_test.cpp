@@ -144,8 +144,9 @@ TEST_F(DirectPrintTest, MissingGroupOrTemplateWarns)
         SCOPED_TRACE(c.sqlKey.toStdString() + " / " + c.repKey.toStdString());
         m_warnings.clear();
         TDirektPrintForm form(environment());
-        form.DirectShowReport(c.sqlKey, c.repKey, TDirektPrintForm::kModeShow,
-                              QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"));
+        EXPECT_EQ(form.DirectShowReport(c.sqlKey, c.repKey, TDirektPrintForm::kModeShow,
+                                        QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1")),
+                  TDirektPrintForm::Shown::Nothing);
         EXPECT_EQ(m_warnings, QStringList{c.warning});
         EXPECT_EQ(m_previews, 0);
     }
@@ -155,8 +156,9 @@ TEST_F(DirectPrintTest, PreviewShowsTheOneRecordOfTheFilter)
 {
     storeTemplate(5, 31, TemplateStorage::save(SeedTemplates::weighingTicket()));
     TDirektPrintForm form(environment());
-    form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModeShow,
-                          QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=2"));
+    EXPECT_EQ(form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModeShow,
+                                    QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=2")),
+              TDirektPrintForm::Shown::Preview);
     EXPECT_TRUE(m_warnings.isEmpty());
     ASSERT_EQ(m_previews, 1);
     ASSERT_EQ(m_shown.pages.size(), 1);
@@ -223,7 +225,8 @@ TEST_F(DirectPrintTest, EmptyTemplateStillOpensAPreview)
 {
     storeTemplate(8, 31, QByteArray());
     TDirektPrintForm form(environment());
-    form.DirectShowReport(QStringLiteral("31"), QStringLiteral("8"), TDirektPrintForm::kModeShow, QString());
+    EXPECT_EQ(form.DirectShowReport(QStringLiteral("31"), QStringLiteral("8"), TDirektPrintForm::kModeShow, QString()),
+              TDirektPrintForm::Shown::Preview);
     EXPECT_EQ(m_previews, 1);
     ASSERT_EQ(m_shown.pages.size(), 1);
     EXPECT_TRUE(m_shown.pages.at(0).items.isEmpty());
@@ -233,11 +236,22 @@ TEST_F(DirectPrintTest, PrintModeUsesThePrinterWithoutPreview)
 {
     storeTemplate(5, 31, TemplateStorage::save(SeedTemplates::weighingTicket()));
     TDirektPrintForm form(environment());
-    form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModePrint,
-                          QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1"));
+    EXPECT_EQ(form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModePrint,
+                                    QStringLiteral("MAL02_IO_RECORDS.MAL02_KEY=1")),
+              TDirektPrintForm::Shown::Printed);
     EXPECT_EQ(m_previews, 0);
     EXPECT_EQ(m_printedName, QStringLiteral("Template 5"));
     EXPECT_TRUE(shownText().contains(QStringLiteral("No: 1")));
+}
+
+TEST_F(DirectPrintTest, UnknownModeShowsNothing)
+{
+    storeTemplate(5, 31, TemplateStorage::save(SeedTemplates::weighingTicket()));
+    TDirektPrintForm form(environment());
+    EXPECT_EQ(form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), 4, QString()),
+              TDirektPrintForm::Shown::Nothing);
+    EXPECT_EQ(m_previews, 0);
+    EXPECT_TRUE(m_printedName.isEmpty());
 }
 
 TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
@@ -261,7 +275,9 @@ TEST_F(DirectPrintTest, DesignerSavesIntoTheTemplateColumn)
         }
     };
     TDirektPrintForm form(env);
-    form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModeDesign, QString());
+    EXPECT_EQ(
+        form.DirectShowReport(QStringLiteral("31"), QStringLiteral("5"), TDirektPrintForm::kModeDesign, QString()),
+        TDirektPrintForm::Shown::Designer);
     EXPECT_TRUE(fields.contains(QStringLiteral("MAL02_NET_WEIGHT")));
     EXPECT_TRUE(fields.contains(QStringLiteral("CAR01_NAME1")));
     // Preview from the designer runs over the group's real rows.
