@@ -16,6 +16,8 @@ widgets::DataGrid *CardPreset::make(db::DataSet &dataSet, QWidget *parent) const
     card->setCaptionWidth(captionWidth);
     grid->navigator()->setInfoPanelVisible(infoPanel);
     grid->navigator()->setConfirmDelete(confirmDelete);
+    // A card view has no filter to build.
+    grid->navigator()->setButtonVisible(widgets::GridNavigator::Button::Filter, false);
     return grid;
 }
 
