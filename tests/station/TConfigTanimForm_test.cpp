@@ -84,7 +84,17 @@ TEST_F(TConfigTanimFormTest, CardShowsTheStationRowsInOrderCaptionedFromTheDicti
     }
     for (const char *field : {"CAR01_NAME", "CAR02_ADRES"})
         EXPECT_EQ(cardRow(field)->buttons().size(), 1) << field;
-    EXPECT_TRUE(window->Config_cxGrid->navigator()->confirmDelete());
+    // One card per row, 587 wide with its captions in the first 140.
+    EXPECT_EQ(card->captionRect(0, cardRow("GEN02_NAME")).width(), 140);
+    EXPECT_EQ(card->captionRect(0, cardRow("GEN02_NAME")).width() + card->valueRect(0, cardRow("GEN02_NAME")).width(),
+              587 - 2);
+    GridNavigator *navigator = window->Config_cxGrid->navigator();
+    EXPECT_TRUE(navigator->confirmDelete());
+    EXPECT_FALSE(navigator->isButtonVisible(GridNavigator::Button::Filter));
+    QLabel *info = navigator->findChild<QLabel *>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isVisible());
+    EXPECT_EQ(info->text(), QStringLiteral("1 / 2"));
     EXPECT_TRUE(window->Config_cxGrid->autoEdit());
     EXPECT_EQ(current("CAR01_NAME").toString(), QStringLiteral("Own Site"));
     EXPECT_EQ(current("CAR02_CITY").toString(), QStringLiteral("Sofia"));
