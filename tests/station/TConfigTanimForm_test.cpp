@@ -9,6 +9,7 @@
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/lookup/TAramaSecmeForm.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -328,6 +329,60 @@ TEST_F(TConfigTanimFormTest, MenuKeyEightOpensTheConfigurationWindow)
     EXPECT_EQ(made->windowTitle(), QStringLiteral("Config 1.1"));
     for (const char *key : {"16", "9", "", "80"})
         EXPECT_EQ(station::makeMenuWindow(QString::fromLatin1(key), context), nullptr) << key;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TConfigTanimFormTest, RefusedSaveOfALookUpIsShownAndTheRowGoesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    exec(context.IBTransaction,
+         QStringLiteral("ALTER TABLE GEN02_CONFIG ADD CONSTRAINT CHK_NOT_KUM CHECK "
+                        "(CAR01_KEY IS NULL OR CAR01_KEY <> 2)"));
+    context.IBTransaction.commitRetaining();
+    ASSERT_NO_FATAL_FAILURE(clickRow("CAR01_NAME"));
+
+    // Given up: nothing changes.
+    {
+        ModalAnswer user([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        clickButton("CAR01_NAME");
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(rows().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(current("CAR01_KEY").toInt(), 1);
+
+    QString shown;
+    {
+        ModalAnswer user([&shown](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+            } else {
+                choose(modal, "CAR01_NAME", QStringLiteral("Kum Ltd"));
+            }
+        });
+        clickButton("CAR01_NAME");
+        ASSERT_TRUE(QTest::qWaitFor([&user] { return user.seen() == 2; }));
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("CHK_NOT_KUM"))) << shown.toStdString();
+    EXPECT_EQ(rows().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(current("CAR01_KEY").toInt(), 1);
+    EXPECT_EQ(current("CAR02_KEY").toInt(), 1);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The window goes on working.
+    {
+        ModalAnswer user([](QWidget *modal) {
+            if (qobject_cast<widgets::TAramaSecmeForm *>(modal))
+                choose(modal, "CAR01_NAME", QStringLiteral("Bare Co"));
+            else
+                modal->findChild<QPushButton *>(QStringLiteral("cxButton1"))->click();
+        });
+        QTest::keyClick(window->Config_cxGridDBCardView, Qt::Key_F4);
+    }
+    EXPECT_EQ(current("CAR01_KEY").toInt(), 3);
 }
 
 } // namespace
