@@ -1,0 +1,169 @@
+#include "ConfigFormFixture.h"
+
+#include "StationFixture.h"
+
+#include "core/params/ServerPassword.h"
+#include "db/Statement.h"
+#include "widgets/grid/GridCardView.h"
+#include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridDelegate.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridTableView.h"
+#include "widgets/lookup/TAramaSecmeForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace station::test {
+
+ModalAnswer::ModalAnswer(std::function<void(QWidget *)> act) : m_act(std::move(act))
+{
+    m_timer.setInterval(20);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_last)
+            return;
+        m_last = modal;
+        ++m_seen;
+        m_act(modal);
+    });
+    m_timer.start();
+}
+
+void ConfigFormFixture::open(bool throughServer)
+{
+    database = throughServer ? support::TestDatabase::server() : support::TestDatabase::embedded();
+    db::Transaction &tr = database->transaction();
+    for (const char *sql : {
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (1, 'CR1', 'Own Site', "
+             "'Y')",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (2, 'CR2', 'Kum Ltd', "
+             "'Y')",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (3, 'CR3', 'Bare Co', "
+             "'Y')",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (4, 'CR4', 'Gone Co', "
+             "'N')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_ADRES, CAR02_CITY) VALUES (1, 1, 'Gate 1', "
+             "'Sofia')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_ADRES, CAR02_CITY) VALUES (2, 2, 'Silo Street', "
+             "'Varna')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_ADRES, CAR02_CITY) VALUES (3, 1, 'Gate 2', "
+             "'Plovdiv')",
+             "INSERT INTO GEN02_CONFIG (GEN02_KEY, GEN02_NAME, CAR01_KEY, CAR02_KEY, GEN02_ACTIVE_PORT, "
+             "GEN02_TCP_PORTNO, GEN02_COPY_FROM, GEN02_COPY_LENGTH) VALUES (1, 'ST1', 1, 1, 'T', 4001, 1, 8)",
+             "INSERT INTO GEN02_CONFIG (GEN02_KEY, GEN02_NAME, GEN02_ACTIVE_PORT, GEN02_COM_PORTNO, GEN02_BAUT_RATE, "
+             "GEN02_END_PACKET) VALUES (2, 'ST2', 'S', 'COM2', '4800', '#13')",
+             "SET GENERATOR GEN02_KEY TO 10",
+         })
+        exec(tr, QString::fromLatin1(sql));
+    tr.commit();
+
+    core::params::ConnectionParams record;
+    record.serverName = throughServer ? QStringLiteral("localhost") : QString();
+    record.serverPath = database->path();
+    record.userName = QStringLiteral("SYSDBA");
+    record.password = core::params::serverPassword();
+    context.setConnection(record);
+    context.IBDatabase.open();
+    context.UserIBQuery.open();
+    ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));
+    ASSERT_TRUE(context.logIn(support::TestDatabase::masterPassword()));
+
+    window = std::make_unique<TConfigTanimForm>(context);
+    window->resize(640, 520);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+widgets::GridColumn *ConfigFormFixture::cardRow(const char *field)
+{
+    return window->Config_cxGridDBCardView->row(QString::fromLatin1(field));
+}
+
+bool ConfigFormFixture::shown(const char *field)
+{
+    return cardRow(field)->isVisible();
+}
+
+void ConfigFormFixture::clickRow(const char *field)
+{
+    widgets::GridCardView *card = window->Config_cxGridDBCardView;
+    const QRect value = card->valueRect(card->currentCard(), cardRow(field));
+    ASSERT_FALSE(value.isNull()) << field;
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, value.center());
+}
+
+void ConfigFormFixture::clickButton(const char *field)
+{
+    widgets::GridCardView *card = window->Config_cxGridDBCardView;
+    widgets::GridColumn *row = cardRow(field);
+    const QRect button = card->gridDelegate()->buttonRects(card->valueRect(card->currentCard(), row), row).at(0);
+    QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, button.center());
+}
+
+void ConfigFormFixture::typeInto(const char *field, const QString &text)
+{
+    ASSERT_NO_FATAL_FAILURE(clickRow(field));
+    widgets::GridCardView *card = window->Config_cxGridDBCardView;
+    ASSERT_EQ(card->currentRow(), cardRow(field));
+    QTest::keyClick(card, Qt::Key_F2);
+    QWidget *editor = card->editor();
+    ASSERT_NE(editor, nullptr) << field;
+    QLineEdit *line = qobject_cast<QLineEdit *>(editor);
+    if (auto *combo = qobject_cast<QComboBox *>(editor))
+        line = combo->lineEdit();
+    ASSERT_NE(line, nullptr) << field;
+    line->selectAll();
+    QTest::keyClick(line, Qt::Key_Delete);
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+void ConfigFormFixture::moveToStation(int key)
+{
+    widgets::GridCardView *card = window->Config_cxGridDBCardView;
+    for (int step = 0; step < rows().recordCount() && rows().value(QStringLiteral("GEN02_KEY")).toInt() != key; ++step)
+        QTest::keyClick(card,
+                        key > rows().value(QStringLiteral("GEN02_KEY")).toInt() ? Qt::Key_PageDown : Qt::Key_PageUp);
+    ASSERT_EQ(rows().value(QStringLiteral("GEN02_KEY")).toInt(), key);
+}
+
+QVariant ConfigFormFixture::otherStationReads(const QString &sql)
+{
+    db::Database other(database->name(), database->params());
+    other.open();
+    db::Transaction transaction(other);
+    const QVariant value = scalar(transaction, sql);
+    transaction.commit();
+    return value;
+}
+
+QStringList ConfigFormFixture::offered(QWidget *lookup, const char *field)
+{
+    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
+    if (!dialog)
+        return {QStringLiteral("<not the look-up dialog: %1>").arg(lookup->metaObject()->className())};
+    widgets::GridModel *list = dialog->AramadxDBGridDBTableView1()->gridModel();
+    const int column = list->columnOfField(QString::fromLatin1(field));
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->index(row, column).data().toString();
+    return texts;
+}
+
+void ConfigFormFixture::choose(QWidget *lookup, const char *field, const QString &text)
+{
+    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
+    ASSERT_NE(dialog, nullptr);
+    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
+    const int column = list->gridModel()->columnOfField(QString::fromLatin1(field));
+    const int row = int(offered(lookup, field).indexOf(text));
+    ASSERT_GE(row, 0) << text.toStdString();
+    list->setCurrentIndex(list->gridModel()->index(row, column));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+} // namespace station::test
