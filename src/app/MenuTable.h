@@ -6,7 +6,8 @@ namespace app {
 
 class TMainForm;
 
-// One line per menu key: what choosing the entry does. Keys without a line open nothing.
+// One line per menu key: what choosing the entry does, mostly handing the key to the
+// library of its window. Keys without a line open nothing.
 struct MenuEntry
 {
     enum class Kind { ChildWindow, ModalWindow, Broadcast };
@@ -14,7 +15,7 @@ struct MenuEntry
     const char *key;
     // Modal windows wait for the operator, so the SQL-wait cursor is not shown over them.
     Kind kind;
-    void (*run)(TMainForm &form);
+    void (*run)(TMainForm &form, const QString &key);
 
     bool modal() const { return kind == Kind::ModalWindow; }
     bool opensWindow() const { return kind != Kind::Broadcast; }

@@ -17,6 +17,7 @@
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/TurkceGrid.h"
+#include "widgets/kit/Guard.h"
 #include "widgets/messages/DefaultErrorBox.h"
 #include "widgets/messages/MessageWindows.h"
 
@@ -268,12 +269,7 @@ void TMainForm::RunForm(const QString &Kod)
     widgets::WaitCursor wait;
     if (entry->modal())
         wait.pause();
-    try {
-        entry->run(*this);
-    } catch (const std::exception &error) {
-        wait.pause();
-        widgets::ShowDefaultError(error, this);
-    }
+    widgets::kit::Guard::run(this, {}, [&] { entry->run(*this, Kod); });
 }
 
 void TMainForm::postEvent(const QString &name)

@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -148,9 +149,13 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     const Case cases[] = {
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},
-        // Users window (master only) is not part of the program yet; nor are the others.
+        // Keys whose windows their libraries do not have yet open nothing.
         {"3", {}},
+        {"4", {}},
+        {"7", {}},
         {"16", {}},
+        {"17", {}},
+        {"20", {}},
         {"12", {}},
         {"x", {}},
     };
@@ -166,6 +171,30 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         EXPECT_TRUE(program.driver.unexpected().isEmpty());
         EXPECT_TRUE(program.form->MdiArea->subWindowList().isEmpty());
     }
+}
+
+TEST(MainFormTest, AChildWindowOpensOnceAndASecondChoiceBringsItToTheFront)
+{
+    auto database = support::TestDatabase::embedded();
+    Program program(Program::paramsFor(*database, false, QStringLiteral("H")));
+    ASSERT_TRUE(program.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+    QMdiArea *area = program.form->MdiArea;
+
+    program.form->RunForm(QStringLiteral("8"));
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow *config = area->subWindowList().first();
+    EXPECT_EQ(config->widget()->windowTitle(), QStringLiteral("Config 1.1"));
+
+    config->showMinimized();
+    program.form->RunForm(QStringLiteral("8"));
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    EXPECT_EQ(area->activeSubWindow(), config);
+    EXPECT_FALSE(config->isMinimized());
+
+    config->close();
+    EXPECT_TRUE(waitFor([&] { return area->subWindowList().isEmpty(); }));
+    program.form->RunForm(QStringLiteral("8"));
+    EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
 TEST(MainFormTest, ClickOnAMenuEntryRunsItsKey)

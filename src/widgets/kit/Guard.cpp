@@ -1,7 +1,7 @@
 #include "widgets/kit/Guard.h"
 
 #include "db/DataSet.h"
-#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "widgets/messages/DefaultErrorBox.h"
 
 #include <QApplication>
@@ -25,10 +25,10 @@ struct Depth
 
 // A commit-retaining inside the action ends the savepoint with the work it covered;
 // what was committed stays, so a savepoint that is gone is no error here.
-void runQuietly(db::Transaction &transaction, const QString &sql)
+void quietly(const std::function<void()> &step)
 {
     try {
-        db::Statement::executeImmediate(transaction, sql);
+        step();
     } catch (const std::exception &) {}
 }
 
@@ -45,17 +45,17 @@ bool Guard::run(QWidget *owner, const QList<db::DataSet *> &watched, const std::
     const QString savepoint = QStringLiteral("VELMOR_GUARD_%1").arg(g_depth);
     try {
         if (savepointOn)
-            db::Statement::executeImmediate(*savepointOn, QStringLiteral("SAVEPOINT ") + savepoint);
+            savepointOn->savepoint(savepoint);
         action();
         if (savepointOn)
-            runQuietly(*savepointOn, QStringLiteral("RELEASE SAVEPOINT %1 ONLY").arg(savepoint));
+            quietly([&] { savepointOn->releaseSavepoint(savepoint); });
         return true;
     } catch (const std::exception &error) {
         for (const QPointer<db::DataSet> &dataSet : idle)
             if (dataSet && dataSet->isEditing())
                 dataSet->cancel();
         if (savepointOn)
-            runQuietly(*savepointOn, QStringLiteral("ROLLBACK TO SAVEPOINT ") + savepoint);
+            quietly([&] { savepointOn->rollbackToSavepoint(savepoint); });
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         ShowDefaultError(error, owner);

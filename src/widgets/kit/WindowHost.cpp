@@ -25,6 +25,8 @@ QWidget *WindowHost::openChild(QMdiArea *area, const QString &key, const std::fu
         }
     }
     QWidget *window = make();
+    if (!window)
+        return nullptr;
     QMdiSubWindow *sub = area->addSubWindow(window);
     sub->setProperty(kKeyProperty, key);
     sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,0 +1,10 @@
+#include "invoicing/MenuWindows.h"
+
+namespace invoicing {
+
+QWidget *makeMenuWindow(const QString &, context::AppContext &)
+{
+    return nullptr;
+}
+
+} // namespace invoicing
