@@ -21,10 +21,17 @@ void ModalDriver::expect(QList<Step> steps)
     s_current = this;
     m_steps = std::move(steps);
     m_next = 0;
+    m_repeat = false;
     m_lastWindow = nullptr;
     m_titles.clear();
     m_unexpected.clear();
     QTimer::singleShot(20, &m_context, [this] { poll(); });
+}
+
+void ModalDriver::answerEach(Step step)
+{
+    expect({std::move(step)});
+    m_repeat = true;
 }
 
 void ModalDriver::poll()
@@ -42,7 +49,10 @@ void ModalDriver::poll()
             window->close();
         } else {
             m_titles << window->windowTitle();
-            m_steps[m_next++](window);
+            const Step step = m_steps[m_next];
+            if (!m_repeat)
+                ++m_next;
+            step(window);
         }
     }
 }

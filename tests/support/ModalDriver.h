@@ -23,6 +23,8 @@ public:
 
     // Queues the steps; they run while the code under test waits in a modal loop.
     void expect(QList<Step> steps);
+    // Answers every modal window that appears from now on with the same step.
+    void answerEach(Step step);
     // Whether every step ran.
     bool done() const { return m_next >= m_steps.size(); }
     // Titles of the modal windows met, in order.
@@ -40,12 +42,22 @@ private:
 
     QList<Step> m_steps;
     qsizetype m_next = 0;
+    bool m_repeat = false;
     QPointer<QWidget> m_lastWindow;
     // Owns the polling timers, so that none outlives the driver.
     QObject m_context;
     QStringList m_titles;
     QStringList m_unexpected;
     static ModalDriver *s_current;
+};
+
+// A driver that answers each modal window appearing while it lives the same way.
+class ModalWatch : public ModalDriver
+{
+public:
+    explicit ModalWatch(Step act) { answerEach(std::move(act)); }
+    // Modal windows answered so far.
+    int seen() const { return int(titles().size()); }
 };
 
 // Runs `act` once on the next modal dialog (or popup menu) once it is up, as a user

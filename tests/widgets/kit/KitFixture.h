@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalDriver.h"
 #include "TTruckListForm.h"
 #include "TestDatabase.h"
 
@@ -18,32 +19,6 @@
 #include <memory>
 
 namespace kittest {
-
-// Answers every modal window that comes up while it lives, as a user would; each one once.
-class ModalWatch
-{
-public:
-    explicit ModalWatch(std::function<void(QWidget *)> act) : m_act(std::move(act))
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last)
-                return;
-            m_last = modal;
-            ++m_seen;
-            m_act(modal);
-        });
-        m_timer.start();
-    }
-    int seen() const { return m_seen; }
-
-private:
-    std::function<void(QWidget *)> m_act;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-    int m_seen = 0;
-};
 
 // Trucks and drivers in a fresh database, a logged-in master user and the truck list over
 // them. Driver 4 may not be given to a truck: the database refuses it.
