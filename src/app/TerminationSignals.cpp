@@ -1,6 +1,7 @@
 #include "app/TerminationSignals.h"
 
 #include "app/ProgramEnd.h"
+#include "core/process/TerminationRequest.h"
 
 #include <QSocketNotifier>
 
@@ -15,15 +16,6 @@ namespace app {
 namespace {
 
 int s_sockets[2] = {-1, -1};
-
-sigset_t terminationSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    return set;
-}
 
 void notify()
 {
@@ -41,22 +33,16 @@ void handler(int)
 
 } // namespace
 
-void TerminationSignals::blockInEveryThread()
-{
-    const sigset_t set = terminationSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
 TerminationSignals::TerminationSignals(QObject *parent) : QObject(parent)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, s_sockets) != 0)
         qFatal("socketpair for termination signals failed");
     m_notifier = new QSocketNotifier(s_sockets[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::arrived);
-    blockInEveryThread();
+    core::process::blockTerminationSignals();
     reclaim();
     m_waiter = std::thread([this] {
-        const sigset_t set = terminationSet();
+        const sigset_t set = core::process::terminationSignals();
         int signal = 0;
         while (sigwait(&set, &signal) == 0 && !m_stopping)
             notify();

@@ -19,10 +19,6 @@ class TerminationSignals : public QObject
 {
     Q_OBJECT
 public:
-    // Before any thread is started (the application object starts some), so that every
-    // thread inherits the block.
-    static void blockInEveryThread();
-
     explicit TerminationSignals(QObject *parent = nullptr);
     ~TerminationSignals() override;
 

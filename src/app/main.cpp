@@ -3,6 +3,7 @@
 #include "app/TDModule.h"
 #include "app/TMainForm.h"
 #include "app/TerminationSignals.h"
+#include "core/process/TerminationRequest.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,7 +19,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "velmor: %s\n", qPrintable(display.problem()));
         return 1;
     }
-    app::TerminationSignals::blockInEveryThread();
+    core::process::blockTerminationSignals();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setApplicationName(QStringLiteral("Velmor"));

@@ -14,15 +14,6 @@ namespace {
 std::atomic<int> s_signal{0};
 std::atomic<bool> s_installed{false};
 
-sigset_t terminationSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    return set;
-}
-
 void takeSignals(int graceSeconds)
 {
     const sigset_t set = terminationSignals();
@@ -37,6 +28,21 @@ void takeSignals(int graceSeconds)
 
 } // namespace
 
+sigset_t terminationSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
+
+void blockTerminationSignals()
+{
+    const sigset_t set = terminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
 Interrupted::Interrupted(int signal) : std::runtime_error("interrupted by a signal"), m_signal(signal)
 {}
 
@@ -44,8 +50,7 @@ void TerminationRequest::install(int graceSeconds)
 {
     if (s_installed.exchange(true))
         return;
-    const sigset_t set = terminationSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    blockTerminationSignals();
     std::thread(takeSignals, graceSeconds).detach();
 }
 

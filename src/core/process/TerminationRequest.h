@@ -1,8 +1,14 @@
 #pragma once
 
+#include <csignal>
 #include <stdexcept>
 
 namespace core::process {
+
+// SIGTERM and SIGINT, the signals that ask a program to end.
+sigset_t terminationSignals();
+// Holds them back from the calling thread and every thread it starts afterwards.
+void blockTerminationSignals();
 
 // Thrown at a checkpoint once SIGTERM or SIGINT has arrived.
 class Interrupted : public std::runtime_error
