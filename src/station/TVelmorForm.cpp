@@ -110,6 +110,7 @@ TVelmorForm::TVelmorForm(context::AppContext &context, QWidget *parent)
     IO_cxGridDBBandedTableView1 = IO_cxGrid->bandedTableView();
     IO_cxGridDBBandedTableView1->setObjectName(QStringLiteral("IO_cxGridDBBandedTableView1"));
     IO_cxGrid->navigator()->setButtonVisible(widgets::GridNavigator::Button::Insert, false);
+    IO_cxGridDBBandedTableView1->setFilterRowVisible(true, QStringLiteral("<?>"));
     IO_cxGrid->navigator()->setButtonHandler(widgets::GridNavigator::Button::Refresh, [this] {
         refreshRecords();
         // The navigator's own refresh runs after this.
@@ -118,16 +119,21 @@ TVelmorForm::TVelmorForm(context::AppContext &context, QWidget *parent)
     addRecordColumns();
     bindRecordLookups();
 
-    // The weight stands beside the card, the records below both.
-    auto *top = new QWidget(this);
-    auto *topLayout = new QHBoxLayout(top);
-    topLayout->setContentsMargins(0, 0, 0, 0);
-    topLayout->addWidget(WeightLabel, 0, Qt::AlignTop);
-    topLayout->addWidget(Konfig_cxGrid, 1);
+    // The weight stands beside the card, the records below both; the operator may move
+    // the borders.
+    auto *top = new QSplitter(Qt::Horizontal);
+    top->addWidget(WeightLabel);
+    top->addWidget(Konfig_cxGrid);
+    top->setStretchFactor(0, 0);
+    top->setStretchFactor(1, 1);
+    // The digits may give up their margins so that the whole card, buttons included, shows.
+    WeightLabel->setMinimumWidth(200);
+    top->setSizes({355, 745});
     auto *splitter = findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly);
     splitter->insertWidget(0, top);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setSizes({345, 355});
 
     cxPrintButton = new QPushButton(QStringLiteral("Принт"), this);
     cxPrintButton->setObjectName(QStringLiteral("cxPrintButton"));
@@ -302,6 +308,9 @@ void TVelmorForm::FormShow()
     for (QLabel *label : {WeightLabel->weightLabel(), WeightLabel->reciveCountLabel(), WeightLabel->ignoreLabel()}) {
         QFont font = label->font();
         font.setFamily(widgets::WeightDisplay::kFontFamily);
+        // Six digits and the unit fit beside the full-width card.
+        if (label != WeightLabel->reciveCountLabel())
+            font.setPixelSize(48);
         label->setFont(font);
     }
 
@@ -333,6 +342,8 @@ void TVelmorForm::FormShow()
     m_linkStarted = true;
     m_link->apply(linkSettingsFromRow(ConfigTanimQuery()));
     updatePrintButton();
+    // F4 on the card's first row weighs at once.
+    Konfig_cxGridDBCardView1->setFocus();
 }
 
 void TVelmorForm::closeEvent(QCloseEvent *event)
