@@ -17,10 +17,13 @@
 #include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
+#include "widgets/grid/GridTableView.h"
+#include "widgets/lookup/TAramaSecmeForm.h"
 
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,15 +110,16 @@ protected:
     db::DataSet &records() { return window->IOIBQuery(); }
     QString display() { return window->WeightLabel->weightText(); }
 
-    // Presses a card row's first button with the mouse.
-    void clickCardButton(const char *field)
+    // Presses a card row's button with the mouse.
+    void clickCardButton(const char *field, int button = 0)
     {
         widgets::GridCardView *card = window->Konfig_cxGridDBCardView1;
         widgets::GridColumn *row = card->row(QString::fromLatin1(field));
         const QRect value = card->valueRect(card->currentCard(), row);
         ASSERT_FALSE(value.isNull()) << field;
-        const QRect button = card->gridDelegate()->buttonRects(value, row).at(0);
-        QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, button.center());
+        const QList<QRect> buttons = card->gridDelegate()->buttonRects(value, row);
+        ASSERT_GT(buttons.size(), button) << field;
+        QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, buttons.at(button).center());
     }
 
     // The grid's text of a field in the current record, without digit grouping.
@@ -305,4 +309,132 @@ TEST_F(VelmorFormTest, RefreshTellsTheOperatorAndClosingStopsTheLink)
     QTcpSocket late;
     late.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_FALSE(late.waitForConnected(2000));
+}
+
+namespace {
+
+// Chooses the row showing text in a look-up dialog's field with Enter.
+void choose(QWidget *modal, const char *field, const QString &text)
+{
+    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(modal);
+    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
+    widgets::GridModel *model = list->gridModel();
+    const int column = model->columnOfField(QString::fromLatin1(field));
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, column).data().toString() == text) {
+            list->setCurrentIndex(model->index(row, column));
+            QTest::keyClick(list, Qt::Key_Return);
+            return;
+        }
+    FAIL() << "not offered: " << text.toStdString();
+}
+
+} // namespace
+
+TEST_F(VelmorFormTest, ChoosingAVehicleBringsItsDriverAndClientWhereItHasThem)
+{
+    for (const char *sql : {
+             "INSERT INTO GEN04_DRIVERS (GEN04_KEY, GEN04_NAME, GEN04_AKTIV) VALUES (2, 'Petar', 'Y')",
+             "INSERT INTO GEN03_CARS (GEN03_KEY, GEN03_CAR_NO, GEN03_STD_TARA, GEN03_AKTIV, GEN04_KEY, CAR01_KEY1) "
+             "VALUES (3, 'VT 3333 VT', 0, 'Y', 2, 1)",
+         })
+        exec(tr(), QString::fromLatin1(sql));
+    tr().commit();
+    ASSERT_NO_FATAL_FAILURE(openAsMaster());
+    const struct
+    {
+        const char *plate;
+        int vehicle, driver, client;
+        QVariant address;
+    } cases[] = {
+        // No usual driver, no client: both stay as they were.
+        {"PB 7777 TT", 2, 1, 2, 2},
+        // A client without address clears the station's client address.
+        {"VT 3333 VT", 3, 2, 1, QVariant()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plate);
+        {
+            ModalAnswer answer([&](QWidget *modal) { choose(modal, "GEN03_CAR_NO", QString::fromLatin1(c.plate)); });
+            ASSERT_NO_FATAL_FAILURE(clickCardButton("GEN03_CAR_NO"));
+            EXPECT_EQ(answer.seen(), 1);
+        }
+        const QVariant address =
+            scalar(tr(), QStringLiteral("SELECT CAR02_KEY1 FROM GEN02_CONFIG WHERE GEN02_KEY = 1"));
+        EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT GEN03_KEY FROM GEN02_CONFIG WHERE GEN02_KEY = 1")).toInt(),
+                  c.vehicle);
+        EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT GEN04_KEY FROM GEN02_CONFIG WHERE GEN02_KEY = 1")).toInt(),
+                  c.driver);
+        EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT CAR01_KEY1 FROM GEN02_CONFIG WHERE GEN02_KEY = 1")).toInt(),
+                  c.client);
+        EXPECT_EQ(address.isNull(), c.address.isNull());
+        if (!c.address.isNull())
+            EXPECT_EQ(address.toInt(), c.address.toInt());
+        EXPECT_EQ(window->ConfigTanimQuery().value(QStringLiteral("GEN03_CAR_NO")).toString(),
+                  QString::fromLatin1(c.plate));
+        tr().commit();
+    }
+}
+
+TEST_F(VelmorFormTest, NewEntryButtonsOpenOnlyWhatTheUsersMenuRightsAllow)
+{
+    exec(tr(), QStringLiteral("INSERT INTO SYS03_MENUERISIM (SYS03_KEY, SYS01_KEY, SYS02_KEY) VALUES (1, 101, 9)"));
+    tr().commit();
+    const struct
+    {
+        const char *login;
+        const char *entry;
+        QStringList opened;
+    } cases[] = {
+        {"ANNA", "secret", {QStringLiteral("9")}},
+        {"MASTER", nullptr, {QStringLiteral("15"), QStringLiteral("9"), QStringLiteral("10")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.login);
+        ASSERT_NO_FATAL_FAILURE(
+            open(c.login, c.entry ? QString::fromLatin1(c.entry) : support::TestDatabase::masterPassword()));
+        QStringList opened;
+        window->newEntryWindow = [&opened](const QString &menuKey) -> widgets::kit::MasterWindow * {
+            opened << menuKey;
+            return nullptr;
+        };
+        for (const char *field : {"CAR01_NAME", "GEN03_CAR_NO", "GEN04_NAME"})
+            ASSERT_NO_FATAL_FAILURE(clickCardButton(field, 1));
+        EXPECT_EQ(opened, c.opened);
+    }
+}
+
+TEST_F(VelmorFormTest, LayoutsStoredByAMasterAreWhatOtherUsersStartWith)
+{
+    QTemporaryDir home;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+    const auto gridColumn = [this] {
+        return window->IO_cxGridDBBandedTableView1->column(QStringLiteral("MAL02_VALUE1"));
+    };
+    const auto cardRow = [this] { return window->Konfig_cxGridDBCardView1->row(QStringLiteral("GEN04_LAST_NAME")); };
+
+    ASSERT_NO_FATAL_FAILURE(openAsMaster());
+    gridColumn()->setVisible(false);
+    cardRow()->setVisible(false);
+    QTest::mouseClick(window->cxLayoutButton, Qt::LeftButton);
+
+    const struct
+    {
+        const char *login;
+        const char *entry;
+        bool stored;
+    } cases[] = {
+        {"BORIS", "power", true},
+        {"ANNA", "secret", true},
+        {"MASTER", nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.login);
+        ASSERT_NO_FATAL_FAILURE(
+            open(c.login, c.entry ? QString::fromLatin1(c.entry) : support::TestDatabase::masterPassword()));
+        EXPECT_EQ(gridColumn()->isVisible(), !c.stored);
+        EXPECT_EQ(cardRow()->isVisible(), !c.stored);
+    }
 }
