@@ -1,5 +1,6 @@
 #include "ConfigFormFixture.h"
 #include "StationFixture.h"
+#include "scale/PtyPair.h"
 
 #include "core/params/ServerPassword.h"
 #include "db/DataSet.h"
@@ -20,6 +21,7 @@
 #include "widgets/grid/GridTableView.h"
 #include "widgets/lookup/TAramaSecmeForm.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -437,4 +439,30 @@ TEST_F(VelmorFormTest, LayoutsStoredByAMasterAreWhatOtherUsersStartWith)
         EXPECT_EQ(gridColumn()->isVisible(), !c.stored);
         EXPECT_EQ(cardRow()->isVisible(), !c.stored);
     }
+}
+
+TEST_F(VelmorFormTest, ASerialStationWeighsFromItsPort)
+{
+    PtyPair pty;
+    ASSERT_TRUE(pty.isReady());
+    // The port column is short; a link of that length leads to the station's end.
+    const QString port =
+        QStringLiteral("/tmp/v%1").arg(QCoreApplication::applicationPid() % 10000, 4, 10, QLatin1Char('0'));
+    QFile::remove(port);
+    ASSERT_TRUE(QFile::link(pty.stationPath(), port));
+    exec(tr(),
+         QStringLiteral("UPDATE GEN02_CONFIG SET GEN02_ACTIVE_PORT = 'S', GEN02_COM_PORTNO = '%1', "
+                        "GEN02_BAUT_RATE = '9600', GEN02_END_PACKET = '#13+#10' WHERE GEN02_KEY = 1")
+             .arg(port));
+    tr().commit();
+    ASSERT_NO_FATAL_FAILURE(openAsMaster());
+    EXPECT_EQ(window->link().link().state(), scale::ScaleLink::State::Open);
+    pty.write("    7300 kg\r\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display() == QStringLiteral("    7300"); }, 5000))
+        << display().toStdString();
+    ASSERT_NO_FATAL_FAILURE(clickCardButton("GEN02_WEIGHING1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records().isEmpty(); }, 5000));
+    EXPECT_EQ(cell("MAL02_WEIGHING1"), QStringLiteral("7300"));
+    window.reset();
+    QFile::remove(port);
 }
