@@ -466,3 +466,48 @@ TEST_F(VelmorFormTest, ASerialStationWeighsFromItsPort)
     window.reset();
     QFile::remove(port);
 }
+
+TEST_F(VelmorFormTest, ARecordsClientChosenInTheGridTakesTheClientsFirstAddress)
+{
+    exec(tr(),
+         QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME, CAR01_AKTIV) VALUES (3, 'Bare Co', 'Y')"));
+    tr().commit();
+    ASSERT_NO_FATAL_FAILURE(openAsMaster());
+    Indicator indicator(window->link().link().tcpPort());
+    ASSERT_NO_FATAL_FAILURE(weightBecomes(indicator, "   14200 kg\r\n", QStringLiteral("   14200")));
+    ASSERT_NO_FATAL_FAILURE(clickCardButton("GEN02_WEIGHING1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !records().isEmpty(); }, 5000));
+
+    const struct
+    {
+        const char *company;
+        int client;
+        QVariant address;
+    } cases[] = {
+        {"Own Site", 1, 1},
+        // A client without addresses leaves the record without one.
+        {"Bare Co", 3, QVariant()},
+    };
+    widgets::GridBandedTableView *view = window->IO_cxGridDBBandedTableView1;
+    widgets::GridColumn *column = view->column(QStringLiteral("CAR01_NAME"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.company);
+        view->scrollTo(view->gridModel()->index(0, view->gridModel()->columnOfField(QStringLiteral("CAR01_NAME"))));
+        const QRect cellRect = view->visualRect(
+            view->gridModel()->index(0, view->gridModel()->columnOfField(QStringLiteral("CAR01_NAME"))));
+        const QList<QRect> buttons = view->gridDelegate()->buttonRects(cellRect, column);
+        ASSERT_FALSE(buttons.isEmpty());
+        {
+            ModalAnswer answer([&](QWidget *modal) { choose(modal, "CAR01_NAME", QString::fromLatin1(c.company)); });
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.at(0).center());
+            EXPECT_EQ(answer.seen(), 1);
+        }
+        EXPECT_EQ(cell("CAR01_NAME"), QString::fromLatin1(c.company));
+        EXPECT_EQ(scalar(tr(), QStringLiteral("SELECT CAR01_KEY1 FROM MAL02_IO_RECORDS")).toInt(), c.client);
+        const QVariant address = scalar(tr(), QStringLiteral("SELECT CAR02_KEY1 FROM MAL02_IO_RECORDS"));
+        EXPECT_EQ(address.isNull(), c.address.isNull());
+        if (!c.address.isNull())
+            EXPECT_EQ(address.toInt(), c.address.toInt());
+        tr().commit();
+    }
+}
