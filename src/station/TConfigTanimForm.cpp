@@ -1,15 +1,11 @@
 #include "station/TConfigTanimForm.h"
 
 #include "context/AppContext.h"
-#include "station/CardPreset.h"
-#include "widgets/captions/FieldCaptions.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridCardView.h"
 #include "widgets/grid/GridColumn.h"
 #include "widgets/kit/StandardLookups.h"
 #include "widgets/messages/MessageWindows.h"
-
-#include <QSplitter>
 
 namespace station {
 
@@ -70,14 +66,11 @@ TConfigTanimForm::TConfigTanimForm(context::AppContext &context, QWidget *parent
     ConfigTanimQuery.setRefreshSql(kSelect + QStringLiteral("\nwhere\n  GEN02_KEY = :GEN02_KEY"));
     TempIBQuery.setSelectSql(QStringLiteral(" SELECT CAR02_KEY FROM  CAR02_ADRESLER WHERE CAR01_KEY=:CAR01_KEY "));
 
-    Config_cxGrid =
-        CardPreset{.cardWidth = 587, .captionWidth = 140, .confirmDelete = true}.make(ConfigTanimQuery, this);
+    Config_cxGrid = addCard(ConfigTanimQuery, {.cardWidth = 587, .captionWidth = 140, .confirmDelete = true});
     Config_cxGrid->setObjectName(QStringLiteral("Config_cxGrid"));
     Config_cxGridDBCardView = Config_cxGrid->cardView();
     Config_cxGridDBCardView->setObjectName(QStringLiteral("Config_cxGridDBCardView"));
     addRows();
-    // The kit stacks a window's grids in its splitter; the card takes its place there.
-    findChild<QSplitter *>(QString(), Qt::FindDirectChildrenOnly)->addWidget(Config_cxGrid);
 
     for (auto signal : {&db::DataSet::afterOpen, &db::DataSet::afterScroll, &db::DataSet::afterInsert,
                         &db::DataSet::afterPost, &db::DataSet::afterCancel, &db::DataSet::afterDelete})
@@ -130,7 +123,6 @@ void TConfigTanimForm::addRows()
 void TConfigTanimForm::FormShow()
 {
     MasterWindow::FormShow();
-    widgets::SetCardViewCaptions(Config_cxGridDBCardView, &context().IBTransaction);
     GridColumn *company = Config_cxGridDBCardView->row(QStringLiteral("CAR01_NAME"));
     company->setCaption(QStringLiteral("Velmor ") + company->caption());
     Config_cxGridDBCardView->setFocus();

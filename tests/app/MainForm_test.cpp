@@ -153,7 +153,6 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"3", {}},
         {"4", {}},
         {"7", {}},
-        {"16", {}},
         {"17", {}},
         {"20", {}},
         {"12", {}},

@@ -28,15 +28,14 @@ TEST(ScreensTest, WritesAPictureOfEachWindowAndNamesTheKeysWithoutOne)
     EXPECT_EQ(screens.exitCode(), 0) << errors.toStdString();
 
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
-    EXPECT_EQ(
-        written,
-        QStringList({"1-User-Select.png", "18-Backup-1.1.png", "2-IB-Server-1.1.png", "main-Velmor-XE10.7.1.png"}));
+    EXPECT_EQ(written,
+              QStringList({"1-User-Select.png", "16-Velmor-7.2-GEN02-KEY.png", "18-Backup-1.1.png",
+                           "2-IB-Server-1.1.png", "main-Velmor-XE10.7.1.png"}));
     for (const QString &name : written) {
         const QImage picture(QDir(out.path()).filePath(name));
         EXPECT_GT(picture.width(), 200) << name.toStdString();
         EXPECT_GT(picture.height(), 100) << name.toStdString();
     }
-    EXPECT_TRUE(errors.contains(QLatin1String("16: no window"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QLatin1String("11: no window"))) << errors.toStdString();
 
     // A wrong password writes nothing and says why.

@@ -327,7 +327,7 @@ TEST_F(TConfigTanimFormTest, MenuKeyEightOpensTheConfigurationWindow)
     const std::unique_ptr<QWidget> made(station::makeMenuWindow(QStringLiteral("8"), context));
     ASSERT_NE(qobject_cast<station::TConfigTanimForm *>(made.get()), nullptr);
     EXPECT_EQ(made->windowTitle(), QStringLiteral("Config 1.1"));
-    for (const char *key : {"16", "9", "", "80"})
+    for (const char *key : {"17", "9", "", "80"})
         EXPECT_EQ(station::makeMenuWindow(QString::fromLatin1(key), context), nullptr) << key;
 }
 

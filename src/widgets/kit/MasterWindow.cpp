@@ -6,6 +6,7 @@
 #include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
+#include "widgets/grid/GridCardView.h"
 #include "widgets/kit/Guard.h"
 #include "widgets/kit/LookupCell.h"
 
@@ -52,6 +53,14 @@ DataGrid *MasterWindow::addGrid(db::DataSet &query, const GridPreset &grid)
     return made;
 }
 
+DataGrid *MasterWindow::addCard(db::DataSet &query, const CardPreset &card)
+{
+    DataGrid *made = card.make(query, m_splitter);
+    m_splitter->addWidget(made);
+    m_grids.append(made);
+    return made;
+}
+
 LookupCell *MasterWindow::bindLookup(DataGrid *grid, const LookupBinding &binding)
 {
     return LookupCell::bind(grid, binding, m_context.IBTransaction);
@@ -66,6 +75,8 @@ void MasterWindow::FormShow()
     for (DataGrid *grid : m_grids)
         if (GridBandedTableView *view = grid->bandedTableView())
             SetBandedTableViewCaptions(view, &m_context.IBTransaction);
+        else if (GridCardView *card = grid->cardView())
+            SetCardViewCaptions(card, &m_context.IBTransaction);
     for (DataSetPreset *preset : m_presets)
         preset->forgetPostedInsert();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widgets/kit/CardPreset.h"
 #include "widgets/kit/DataSetPreset.h"
 #include "widgets/kit/GridPreset.h"
 #include "widgets/kit/LookupBinding.h"
@@ -30,9 +31,10 @@ namespace widgets::kit {
 class LookupCell;
 
 // A data window made of wiring: preset queries, preset grids stacked under each other
-// with splitters, look-up cells, and handlers run under the guard. When it shows it opens
-// its queries in the order they were preset (the first is the main query, details after
-// their masters), captions every grid from the dictionary and forgets LastRecordInsert.
+// and card grids stacked under each other with splitters, look-up cells, and handlers run
+// under the guard. When it shows it opens its queries in the order they were preset (the
+// first is the main query, details after their masters), captions every grid and card from
+// the dictionary and forgets LastRecordInsert.
 // Closing posts a changed row first; a row that cannot be saved keeps the window open.
 class MasterWindow : public QWidget
 {
@@ -52,6 +54,7 @@ public:
 protected:
     DataSetPreset *preset(db::DataSet &query, const MasterTable &table);
     DataGrid *addGrid(db::DataSet &query, const GridPreset &grid);
+    DataGrid *addCard(db::DataSet &query, const CardPreset &card);
     LookupCell *bindLookup(DataGrid *grid, const LookupBinding &binding);
 
     // Runs once, when the window is first shown; windows that do more call it first.

@@ -1,10 +1,10 @@
-#include "station/CardPreset.h"
+#include "widgets/kit/CardPreset.h"
 
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridCardView.h"
 #include "widgets/grid/GridNavigator.h"
 
-namespace station {
+namespace widgets::kit {
 
 widgets::DataGrid *CardPreset::make(db::DataSet &dataSet, QWidget *parent) const
 {
@@ -14,6 +14,7 @@ widgets::DataGrid *CardPreset::make(db::DataSet &dataSet, QWidget *parent) const
     widgets::GridCardView *card = grid->cardView();
     card->setCardWidth(cardWidth);
     card->setCaptionWidth(captionWidth);
+    grid->navigator()->setVisible(navigator);
     grid->navigator()->setInfoPanelVisible(infoPanel);
     grid->navigator()->setConfirmDelete(confirmDelete);
     // A card view has no filter to build.
@@ -21,4 +22,4 @@ widgets::DataGrid *CardPreset::make(db::DataSet &dataSet, QWidget *parent) const
     return grid;
 }
 
-} // namespace station
+} // namespace widgets::kit
