@@ -32,7 +32,7 @@
 namespace {
 
 // DB as velmor-db takes it: a bare path for the embedded engine, or server:path.
-core::params::ConnectionParams paramsFor(const QString &database)
+core::params::ConnectionParams paramsFor(const QString &database, qint32 configNo)
 {
     core::params::ConnectionParams params;
     const qsizetype colon = database.indexOf(QLatin1Char(':'));
@@ -42,6 +42,7 @@ core::params::ConnectionParams paramsFor(const QString &database)
     params.userName = QStringLiteral("SYSDBA");
     params.password = core::params::serverPassword();
     params.useEvent = QStringLiteral("H");
+    params.configNo = configNo;
     return params;
 }
 
@@ -120,10 +121,19 @@ int main(int argc, char *argv[])
     const QCommandLineOption keysOption(QStringLiteral("keys"),
                                         QStringLiteral("Menu keys to draw (default: every entry the user may open)."),
                                         QStringLiteral("K,..."));
-    parser.addOptions({databaseOption, userOption, passwordOption, outOption, keysOption});
+    const QCommandLineOption configOption(QStringLiteral("config-no"),
+                                          QStringLiteral("The station row the station window shows (default 1)."),
+                                          QStringLiteral("N"), QStringLiteral("1"));
+    parser.addOptions({databaseOption, userOption, passwordOption, outOption, keysOption, configOption});
     parser.process(application);
     if (!parser.isSet(databaseOption) || !parser.isSet(userOption) || !parser.isSet(outOption)) {
         err << "velmor-screens: --database, --user and --out are needed\n";
+        return 2;
+    }
+    bool configNoRead = false;
+    const qint32 configNo = parser.value(configOption).toInt(&configNoRead);
+    if (!configNoRead) {
+        err << "velmor-screens: --config-no takes a whole number\n";
         return 2;
     }
     const QString folder = parser.value(outOption);
@@ -133,7 +143,7 @@ int main(int argc, char *argv[])
     }
 
     // The program reads its connection from a parameter file; this run gets one of its own.
-    const core::params::ConnectionParams params = paramsFor(parser.value(databaseOption));
+    const core::params::ConnectionParams params = paramsFor(parser.value(databaseOption), configNo);
     try {
         db::Database probe(db::Database::connectionString(params.serverName, params.serverPath),
                            {QStringLiteral("user_name=") + params.userName,
