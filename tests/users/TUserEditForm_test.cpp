@@ -15,74 +15,17 @@ using widgets::GridNavigator;
 
 namespace {
 
-class UserEditTest : public UsersFixture
-{
-protected:
-    QStringList rightsShown(db::DataSet &rights, const char *field)
-    {
-        QStringList keys;
-        rights.fetchAll();
-        for (int row = 0; row < rights.recordCount(); ++row)
-            keys << rights.valueAt(row, rights.fieldIndex(QString::fromLatin1(field))).toString();
-        return keys;
-    }
-
-    // Presses a "+" and answers its chooser: picks the keys, then Ok.
-    QStringList grant(QPushButton *plus, const QString &keyField, const QStringList &keys)
-    {
-        QStringList offered;
-        QStringList before;
-        whenModalShows([&](QWidget *modal) {
-            auto *chooser = qobject_cast<widgets::kit::KeyChooser *>(modal);
-            if (!chooser)
-                return;
-            before = chooser->SelectedMemo;
-            const int field = chooser->query().fieldIndex(keyField);
-            for (int row = 0; row < chooser->query().recordCount(); ++row)
-                offered << chooser->query().valueAt(row, field).toString();
-            pick(chooser, keyField, keys);
-            chooser->SeccxButton->click();
-        });
-        QTest::mouseClick(plus, Qt::LeftButton);
-        return offered;
-    }
-
-    void typePassword(const QString &password)
-    {
-        const QModelIndex cell =
-            userModel()->indexOfSourceRow(users().recNo(), userModel()->columnOfField("SYS01_SIFRE"));
-        window->UserGridView->setCurrentIndex(cell);
-        window->UserGridView->setFocus();
-        QTest::keyClick(window->UserGridView, Qt::Key_F2);
-        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->echoMode(), QLineEdit::Password);
-        EXPECT_TRUE(line->text().isEmpty());
-        QTest::keyClicks(line, password);
-        QTest::keyClick(line, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-};
+using UserEditTest = UsersFixture;
 
 TEST_F(UserEditTest, MasterAddsAUserWhoLogsInWithTheHashedPasswordAndHoldsTheGrantedRights)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("User Define & Acess"));
 
-    QTest::mouseClick(window->UserGrid->navigator()->button(GridNavigator::Button::Insert), Qt::LeftButton);
-    ASSERT_EQ(users().state(), db::DataSet::State::Insert);
-    const QVariant key = users().value(QStringLiteral("SYS01_KEY"));
+    const QVariant key = addUser(QStringLiteral("WEIGHER"), QStringLiteral("USER"), QStringLiteral("gate42"));
     EXPECT_FALSE(key.isNull());
     EXPECT_EQ(users().value(QStringLiteral("SYS01_AKTIV")).toString(), QStringLiteral("E"));
     widgets::GridModel *model = userModel();
-    const int row = users().recNo();
-    ASSERT_TRUE(model->setData(model->indexOfSourceRow(row, model->columnOfField("SYS01_KULLANICI_ADI")),
-                               QStringLiteral("WEIGHER")));
-    ASSERT_TRUE(model->setData(model->indexOfSourceRow(row, model->columnOfField("SYS01_KULLANICI_TIPI")),
-                               QStringLiteral("USER")));
-    ASSERT_NO_FATAL_FAILURE(typePassword(QStringLiteral("gate42")));
-    QTest::mouseClick(window->UserGrid->navigator()->button(GridNavigator::Button::Post), Qt::LeftButton);
-    ASSERT_EQ(users().state(), db::DataSet::State::Browse);
 
     // Stored and committed as a hash, shown only as a mask.
     const QStringList stored =

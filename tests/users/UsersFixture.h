@@ -10,13 +10,17 @@
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridNavigator.h"
 #include "widgets/kit/KeyChooser.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
-#include <QToolButton>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -125,6 +129,66 @@ protected:
                     QTest::mouseClick(chooser->GridView->viewport(), Qt::LeftButton, {}, cell.center());
                     QTest::mouseDClick(chooser->GridView->viewport(), Qt::LeftButton, {}, cell.center());
                 }
+    }
+
+    QStringList rightsShown(db::DataSet &rights, const char *field)
+    {
+        QStringList keys;
+        rights.fetchAll();
+        for (int row = 0; row < rights.recordCount(); ++row)
+            keys << rights.valueAt(row, rights.fieldIndex(QString::fromLatin1(field))).toString();
+        return keys;
+    }
+
+    // Presses a "+" and answers its chooser: picks the keys, then Ok. Gives the keys offered.
+    QStringList grant(QPushButton *plus, const QString &keyField, const QStringList &keys)
+    {
+        QStringList offered;
+        whenModalShows([&](QWidget *modal) {
+            auto *chooser = qobject_cast<widgets::kit::KeyChooser *>(modal);
+            if (!chooser)
+                return;
+            const int field = chooser->query().fieldIndex(keyField);
+            for (int row = 0; row < chooser->query().recordCount(); ++row)
+                offered << chooser->query().valueAt(row, field).toString();
+            pick(chooser, keyField, keys);
+            chooser->SeccxButton->click();
+        });
+        QTest::mouseClick(plus, Qt::LeftButton);
+        return offered;
+    }
+
+    // Types into the current row's password cell, as the operator does.
+    void typePassword(const QString &password)
+    {
+        const QModelIndex cell =
+            userModel()->indexOfSourceRow(users().recNo(), userModel()->columnOfField("SYS01_SIFRE"));
+        window->UserGridView->setCurrentIndex(cell);
+        window->UserGridView->setFocus();
+        QTest::keyClick(window->UserGridView, Qt::Key_F2);
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+        EXPECT_TRUE(line->text().isEmpty());
+        QTest::keyClicks(line, password);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+
+    // A new user through the navigator and the grid; the key it was given.
+    QVariant addUser(const QString &login, const QString &type, const QString &password)
+    {
+        QTest::mouseClick(window->UserGrid->navigator()->button(widgets::GridNavigator::Button::Insert),
+                          Qt::LeftButton);
+        EXPECT_EQ(users().state(), db::DataSet::State::Insert);
+        widgets::GridModel *model = userModel();
+        const int row = users().recNo();
+        EXPECT_TRUE(model->setData(model->indexOfSourceRow(row, model->columnOfField("SYS01_KULLANICI_ADI")), login));
+        EXPECT_TRUE(model->setData(model->indexOfSourceRow(row, model->columnOfField("SYS01_KULLANICI_TIPI")), type));
+        typePassword(password);
+        QTest::mouseClick(window->UserGrid->navigator()->button(widgets::GridNavigator::Button::Post), Qt::LeftButton);
+        EXPECT_EQ(users().state(), db::DataSet::State::Browse);
+        return users().value(QStringLiteral("SYS01_KEY"));
     }
 
     std::unique_ptr<support::TestDatabase> database;
