@@ -48,7 +48,8 @@ TMenuConfigForm::TMenuConfigForm(context::AppContext &context, QWidget *parent)
     Menu_cxGrid->setObjectName(QStringLiteral("Menu_cxGrid"));
     Menu_cxGridDBBandedTableView = Menu_cxGrid->bandedTableView();
     widgets::GridBandedTableView *view = Menu_cxGridDBBandedTableView;
-    view->addBandColumn(kKey)->setWidth(70);
+    // Room for the key beside the indentation of the two group levels.
+    view->addBandColumn(kKey)->setWidth(70 + 3 * view->indentation());
     view->addBandColumn(QStringLiteral("SYS02_ICERIK"))->setWidth(220);
     for (const char *flag : {"SYS02_FOREVER", "SYS02_MASTERICIN"}) {
         GridColumn *column = view->addBandColumn(QString::fromLatin1(flag));

@@ -141,6 +141,10 @@ void KeyChooser::switchGrouping()
             column->setCaption(m_preset.ungroupedCaptions.value(i));
     }
     GridView->setGroupedBy(m_grouped ? m_preset.groupColumns : QStringList());
+    // The first column also holds the group levels' indentation; the key must still show.
+    GridColumn *first = GridView->column(m_preset.columns.front().first);
+    const int indent = GridView->indentation() * int(m_preset.groupColumns.size() + 1);
+    first->setWidth(m_preset.columns.front().second + (m_grouped ? indent : 0));
 }
 
 } // namespace widgets::kit
