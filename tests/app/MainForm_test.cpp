@@ -149,12 +149,11 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     const Case cases[] = {
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},
+        {"3", {"User Define & Acess"}},
         // Keys whose windows their libraries do not have yet open nothing.
-        {"3", {}},
         {"4", {}},
         {"7", {}},
         {"16", {}},
-        {"17", {}},
         {"20", {}},
         {"12", {}},
         {"x", {}},

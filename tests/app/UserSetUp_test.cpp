@@ -1,7 +1,12 @@
 #include "Program.h"
 #include "users/UsersFixture.h"
 
+#include "db/Statement.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -38,6 +43,34 @@ TEST_F(UserSetUpTest, UserSetUpByAMasterSeesOnlyTheEntriesGrantedAfterLoggingIn)
         EXPECT_FALSE(refused.module->flags().IsLoggedIn);
         EXPECT_EQ(sorted(refused.menuKeys()), (QStringList{"1", "2"}));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UserMenuKeysTest, UsersWindowOnlyForAMasterAndMenuConfigurationAsAChildWindow)
+{
+    auto database = support::TestDatabase::embedded();
+    db::Statement::executeImmediate(database->transaction(),
+                                    QStringLiteral("INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, "
+                                                   "SYS01_SIFRE, SYS01_KULLANICI_TIPI, SYS01_AKTIV) "
+                                                   "VALUES (90, 'POWERS', '', 'POWER', 'E')"));
+    database->transaction().commit();
+    {
+        Program power(Program::paramsFor(*database, false, QStringLiteral("H")));
+        ASSERT_TRUE(power.startAndLogin(QStringLiteral("POWERS"), QStringLiteral("*")));
+        ASSERT_TRUE(power.menuKeys().contains(QStringLiteral("3")));
+        power.form->RunForm(QStringLiteral("3"));
+        QTest::qWait(100);
+        EXPECT_EQ(power.driver.titles(), QStringList{QStringLiteral("User Select")}) << "nothing after the login";
+    }
+    Program master(Program::paramsFor(*database, false, QStringLiteral("H")));
+    ASSERT_TRUE(master.startAndLogin(QStringLiteral("MASTER"), support::TestDatabase::masterPassword()));
+    master.form->RunForm(QStringLiteral("17"));
+    ASSERT_EQ(master.form->MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(master.form->MdiArea->subWindowList().first()->widget()->windowTitle(),
+              QStringLiteral("Menu Config 1.1"));
 }
 
 } // namespace
