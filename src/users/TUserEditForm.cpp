@@ -40,7 +40,7 @@ const QString kReportRights =
                    "WHERE  SQL05_FRREPORTSERISIM.SYS01_KEY=:SYS01_KEY\n"
                    "ORDER BY SQL04_SQL_GRP, SQL04_SQL_NAME, SQL01_REPORT_NAME");
 
-// A rights list: read-only, grouped, without headers of its own columns' filters.
+// A rights list: read-only, grouped by its two group columns, which are not shown.
 widgets::DataGrid *rightsGrid(db::DataSet &query, const QString &band, const QStringList &columns,
                               const QStringList &groups, QWidget *parent)
 {

@@ -23,7 +23,7 @@ const QColor kChosen(0, 128, 0);
 class EnterToggles : public QObject
 {
 public:
-    EnterToggles(KeyChooser *chooser) : QObject(chooser), m_chooser(chooser) {}
+    explicit EnterToggles(KeyChooser *chooser) : QObject(chooser), m_chooser(chooser) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

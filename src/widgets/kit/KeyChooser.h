@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QStringList>
 
+#include <memory>
+
 class QPushButton;
 
 namespace db {
