@@ -149,11 +149,10 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     const Case cases[] = {
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},
+        {"3", {"User Define & Acess"}},
         // Keys whose windows their libraries do not have yet open nothing.
-        {"3", {}},
         {"4", {}},
         {"7", {}},
-        {"17", {}},
         {"20", {}},
         {"12", {}},
         {"x", {}},

@@ -125,7 +125,27 @@ TEST_F(GridColumnOptionsTest, PasswordCellShowsOnlyAMask)
     QLineEdit *line = openTextEditor(0, "CAR01_KOD");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(line->text().isEmpty()) << "the stored value never reaches the editor";
     QTest::keyClick(line, Qt::Key_Escape);
+
+    // Leaving the cell without typing keeps what is stored; typing replaces it.
+    const QString kodOf1 = QStringLiteral("SELECT CAR01_KOD FROM CAR01_FIRMALAR WHERE CAR01_KEY = %1")
+                               .arg(f.query().valueAt(0, f.query().fieldIndex(QStringLiteral("CAR01_KEY"))).toInt());
+    const QString before = f.scalar(kodOf1).toString();
+    ASSERT_FALSE(before.isEmpty());
+    line = openTextEditor(0, "CAR01_KOD");
+    ASSERT_NE(line, nullptr);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f.query().checkBrowseMode();
+    EXPECT_EQ(f.scalar(kodOf1).toString(), before);
+    line = openTextEditor(0, "CAR01_KOD");
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, QStringLiteral("k9"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    f.query().checkBrowseMode();
+    EXPECT_EQ(f.scalar(kodOf1).toString(), QStringLiteral("k9"));
 
     view->setHeaderFiltering(true);
     view->showFilterPopup(logical("CAR01_KOD"), view->mapToGlobal(QPoint(10, 10)));

@@ -48,4 +48,9 @@ bool PasswordHash::isHash(const QString &stored)
         stored.startsWith(QLatin1String(crypto_pwhash_argon2i_STRPREFIX));
 }
 
+QString PasswordHash::forStorage(const QString &entered)
+{
+    return entered.isEmpty() || isHash(entered) ? entered : hash(entered);
+}
+
 } // namespace core::users

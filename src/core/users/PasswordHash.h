@@ -17,6 +17,9 @@ public:
     static bool verify(const QString &stored, const QString &plain);
     // Whether the stored value is a hash made by hash(), not a legacy plain password.
     static bool isHash(const QString &stored);
+    // What a users window writes for the value in its password cell: a typed password as
+    // its hash; an empty value, or one that is already a hash, as it stands.
+    static QString forStorage(const QString &entered);
 };
 
 } // namespace core::users

@@ -148,9 +148,11 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
             combo->setCurrentIndex(byText);
         else if (combo->isEditable())
             combo->setEditText(value.toString());
-    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
-        line->setText(value.toString());
-    else
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        // A password cell opens empty: what is stored never reaches the editor.
+        if (!columnOf(index)->isPassword())
+            line->setText(value.toString());
+    } else
         QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -169,9 +171,12 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
             value = combo->currentData();
         else if (column->emptyText().isEmpty() || combo->currentText() != column->emptyText())
             value = combo->currentText();
-    } else if (auto *line = qobject_cast<QLineEdit *>(editor))
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+        // Leaving a password cell without typing keeps the password.
+        if (columnOf(index)->isPassword() && line->text().isEmpty())
+            return;
         value = line->text();
-    else
+    } else
         return QStyledItemDelegate::setModelData(editor, model, index);
     // An editor closed on an empty cell leaves it null rather than writing an empty value.
     const QVariant current = index.data(Qt::EditRole);

@@ -61,6 +61,8 @@ void DataSetPreset::afterPost()
         m_lastPostedInsert = m_dataSet.value(m_table.key);
         emit insertPosted(m_lastPostedInsert);
     }
+    if (m_withEachPost)
+        m_withEachPost();
     m_dataSet.transaction().commitRetaining();
 }
 

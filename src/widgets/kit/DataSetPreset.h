@@ -33,6 +33,9 @@ public:
     const MasterTable &table() const { return m_table; }
     // Runs after the key was drawn for a new row.
     void setNewRowDefaults(std::function<void()> defaults) { m_defaults = std::move(defaults); }
+    // Runs after each post, before its commit-retaining: work that must be committed
+    // together with the row written.
+    void setWithEachPost(std::function<void()> work) { m_withEachPost = std::move(work); }
     // The key of the last row that was started as a new row and then posted; null until
     // one was. A row started and cancelled leaves it as it was.
     QVariant lastPostedInsert() const { return m_lastPostedInsert; }
@@ -50,6 +53,7 @@ private:
     MasterTable m_table;
     context::AppContext &m_context;
     std::function<void()> m_defaults;
+    std::function<void()> m_withEachPost;
     bool m_postingInsert = false;
     QVariant m_lastPostedInsert;
 };

@@ -58,3 +58,14 @@ TEST(PasswordHash, StoredValuesOfEveryKind)
         EXPECT_EQ(PasswordHash::verify(c.stored, c.entry), c.verifies);
     }
 }
+
+TEST(PasswordHash, ForStorageHashesOnlyATypedPassword)
+{
+    const QString typed = PasswordHash::forStorage(QStringLiteral("s3cret"));
+    EXPECT_TRUE(PasswordHash::isHash(typed));
+    EXPECT_TRUE(PasswordHash::verify(typed, QStringLiteral("s3cret")));
+    EXPECT_FALSE(PasswordHash::verify(typed, QStringLiteral("s3cre")));
+    // Saving the row again keeps the hash instead of hashing the hash.
+    EXPECT_EQ(PasswordHash::forStorage(typed), typed);
+    EXPECT_EQ(PasswordHash::forStorage(QString()), QString());
+}
