@@ -65,16 +65,16 @@ TCarsKartTanimForm::TCarsKartTanimForm(context::AppContext &context, QWidget *pa
                            {.band = QStringLiteral("Cars"), .newRowStart = widgets::GridHeader::NewRowStart::OnFocus});
     CarsKartGrid->setObjectName(QStringLiteral("CarsKartGrid"));
     widgets::GridBandedTableView *view = CarsKartGrid->bandedTableView();
-    view->addBandColumn(QStringLiteral("GEN03_CAR_NO"))->setWidth(53);
-    view->addBandColumn(QStringLiteral("GEN03_STD_TARA"))->setWidth(78);
+    view->addBandColumn(QStringLiteral("GEN03_CAR_NO"))->setWidth(80);
+    view->addBandColumn(QStringLiteral("GEN03_STD_TARA"))->setWidth(100);
     checkBox(view->addBandColumn(QStringLiteral("GEN03_REMORA")), 79);
     checkBox(view->addBandColumn(QStringLiteral("GEN03_AKTIV")), 70);
-    view->addBandColumn(QStringLiteral("GEN04_NAME"))->setWidth(89);
-    view->addBandColumn(QStringLiteral("GEN04_LAST_NAME"))->setWidth(101);
-    view->addBandColumn(QStringLiteral("CAR01_NAME"))->setWidth(95);
-    view->addBandColumn(QStringLiteral("CAR02_ADRES"))->setWidth(91);
-    view->addBandColumn(QStringLiteral("GEN03_NOT"))->setWidth(72);
-    view->addBandColumn(QStringLiteral("SYS01_ADI"))->setWidth(39);
+    view->addBandColumn(QStringLiteral("GEN04_NAME"))->setWidth(130);
+    view->addBandColumn(QStringLiteral("GEN04_LAST_NAME"))->setWidth(115);
+    view->addBandColumn(QStringLiteral("CAR01_NAME"))->setWidth(170);
+    view->addBandColumn(QStringLiteral("CAR02_ADRES"))->setWidth(170);
+    view->addBandColumn(QStringLiteral("GEN03_NOT"))->setWidth(110);
+    view->addBandColumn(QStringLiteral("SYS01_ADI"))->setWidth(90);
     view->addBandColumn(QStringLiteral("SYS01_SOYADI"))->setWidth(183);
     for (const char *joined : {"GEN04_LAST_NAME", "SYS01_ADI", "SYS01_SOYADI"})
         view->column(QString::fromLatin1(joined))->setReadOnly(true);

@@ -32,10 +32,10 @@ TDriversKartTanimForm::TDriversKartTanimForm(context::AppContext &context, QWidg
                 {.band = QStringLiteral("Drivers"), .newRowStart = widgets::GridHeader::NewRowStart::OnFocus});
     DriversKartGrid->setObjectName(QStringLiteral("DriversKartGrid"));
     widgets::GridBandedTableView *view = DriversKartGrid->bandedTableView();
-    view->addBandColumn(QStringLiteral("GEN04_NAME"))->setWidth(100);
-    view->addBandColumn(QStringLiteral("GEN04_LAST_NAME"))->setWidth(105);
+    view->addBandColumn(QStringLiteral("GEN04_NAME"))->setWidth(115);
+    view->addBandColumn(QStringLiteral("GEN04_LAST_NAME"))->setWidth(115);
     view->addBandColumn(QStringLiteral("GEN04_EGN"))->setWidth(89);
-    view->addBandColumn(QStringLiteral("GEN04_GSM"))->setWidth(115);
+    view->addBandColumn(QStringLiteral("GEN04_GSM"))->setWidth(130);
     GridColumn *active = view->addBandColumn(QStringLiteral("GEN04_AKTIV"));
     active->setEditorKind(GridColumn::EditorKind::CheckBox);
     active->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));

@@ -111,14 +111,14 @@ void TStokKartTanimForm::addMaterialColumns()
         column->setUpperCase(true);
         column->setWidth(width);
     };
-    upper("MAL01_KOD", 75);
+    upper("MAL01_KOD", 100);
     upper("MAL01_NAME", 185);
     GridColumn *active = view->addBandColumn(QStringLiteral("MAL01_AKTIV"));
     active->setEditorKind(GridColumn::EditorKind::CheckBox);
     active->setCheckValues(QStringLiteral("Y"), QStringLiteral("N"));
     active->setWidth(52);
     view->addBandColumn(QStringLiteral("MAL01_NOT"))->setWidth(140);
-    for (const auto &[field, width] : {std::pair{"MAL01_UP_DATE", 83}, std::pair{"MAL01_CR_DATE", 72},
+    for (const auto &[field, width] : {std::pair{"MAL01_UP_DATE", 83}, std::pair{"MAL01_CR_DATE", 83},
                                        std::pair{"SYS01_ADI", 175}, std::pair{"SYS01_SOYADI", 168}}) {
         GridColumn *column = view->addBandColumn(QString::fromLatin1(field));
         column->setReadOnly(true);

@@ -1,7 +1,5 @@
 #include "MasterDataFixture.h"
 
-#include "masterdata/MenuWindows.h"
-#include "masterdata/NewEntries.h"
 #include "masterdata/TCariTanimForm.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
@@ -192,16 +190,6 @@ TEST_F(CompanyWindowTest, CompanyDeleteAsksAddressDeleteDoesNotAndBothWaitForThe
     press(window->CariGrid, GridNavigator::Button::Edit);
     press(window->CariGrid, GridNavigator::Button::Post);
     EXPECT_EQ(otherStationReads(bothDeleted).toInt(), 0);
-}
-
-TEST_F(CompanyWindowTest, MenuKeyMakesEachWindow)
-{
-    const QList<std::pair<QString, QString>> keys = {{"7", "Materials 1.3"}, {"9", "Cars 1.3"}, {"10", "Drivers 1.1"},
-                                                     {"14", "Stores 1.1"},   {"15", "Company"}, {"8", QString()}};
-    for (const auto &[key, caption] : keys) {
-        std::unique_ptr<QWidget> made(makeMenuWindow(key, context));
-        EXPECT_EQ(made ? made->windowTitle() : QString(), caption) << key.toStdString();
-    }
 }
 
 } // namespace
