@@ -152,7 +152,6 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"3", {"User Define & Acess"}},
         // Keys whose windows their libraries do not have yet open nothing.
         {"4", {}},
-        {"7", {}},
         {"20", {}},
         {"12", {}},
         {"x", {}},
@@ -169,6 +168,10 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         EXPECT_TRUE(program.driver.unexpected().isEmpty());
         EXPECT_TRUE(program.form->MdiArea->subWindowList().isEmpty());
     }
+    // A master-data key opens its window inside the main window.
+    program.form->RunForm(QStringLiteral("7"));
+    ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(program.form->MdiArea->subWindowList().front()->widget()->windowTitle(), QStringLiteral("Materials 1.3"));
 }
 
 TEST(MainFormTest, AChildWindowOpensOnceAndASecondChoiceBringsItToTheFront)

@@ -30,6 +30,8 @@ struct LookupBinding
     QStringList alsoCleared{};
     QString clearQuestion{};
     QKeyCombination key = Qt::Key_F4;
+    // Runs after a chosen value was posted (a list re-read to show the new name, say).
+    std::function<void()> afterChosen{};
 };
 
 } // namespace widgets::kit

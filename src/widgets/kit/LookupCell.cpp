@@ -76,6 +76,8 @@ void LookupCell::choose()
     for (const QString &field : m_binding.alsoCleared)
         row.setValue(field, QVariant());
     row.post();
+    if (m_binding.afterChosen)
+        m_binding.afterChosen();
 }
 
 void LookupCell::clear()

@@ -1,0 +1,199 @@
+#include "MasterDataFixture.h"
+
+#include "core/params/ServerPassword.h"
+#include "db/Statement.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridBandedTableView.h"
+#include "widgets/grid/GridDelegate.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/lookup/TAramaSecmeForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace masterdata::test {
+
+namespace {
+
+// The first row's columns joined with "/", an empty one as "null"; a number as it reads.
+QVariant firstRow(db::Transaction &transaction, const QString &sql)
+{
+    db::Statement query(transaction, sql);
+    query.execute();
+    if (!query.fetch())
+        return {};
+    QVariant value = query.value(0);
+    if (query.columnCount() > 1) {
+        QStringList texts;
+        for (int column = 0; column < query.columnCount(); ++column) {
+            const QVariant field = query.value(column);
+            texts << (field.isNull() ? QStringLiteral("null") : field.toString());
+        }
+        value = texts.join(QLatin1Char('/'));
+    }
+    query.close();
+    return value;
+}
+
+} // namespace
+
+void MasterDataFixture::open(bool throughServer)
+{
+    database = throughServer ? support::TestDatabase::server() : support::TestDatabase::embedded();
+    db::Transaction &tr = database->transaction();
+    for (const char *sql : {
+             "INSERT INTO SYS01_USERS (SYS01_KEY, SYS01_KULLANICI_ADI, SYS01_ADI, SYS01_SIFRE, SYS01_KULLANICI_TIPI, "
+             "SYS01_AKTIV) VALUES (77, 'ZED', 'Zed', '', 'USER', 'E')",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV, CAR01_CR_DATE, "
+             "CAR01_UP_DATE, SYS01_KEY, SQL01_KEY) VALUES (1, 'CR1', 'Agro Ltd', 'Y', '2020-01-02', '2020-03-04', "
+             "77, 5)",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (2, 'CR2', 'Beton AD', "
+             "'Y')",
+             "INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_KOD, CAR01_NAME, CAR01_AKTIV) VALUES (3, 'CR3', 'Closed "
+             "Co', "
+             "'N')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_KOD, CAR02_ADRES, CAR02_CITY) VALUES (1, 1, "
+             "'AD1', 'Gate 1', 'Sofia')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_KOD, CAR02_ADRES, CAR02_CITY) VALUES (2, 1, "
+             "'AD2', 'Gate 2', 'Plovdiv')",
+             "INSERT INTO CAR02_ADRESLER (CAR02_KEY, CAR01_KEY, CAR02_KOD, CAR02_ADRES, CAR02_CITY) VALUES (3, 2, "
+             "'AD3', 'Silo Street', 'Varna')",
+             "INSERT INTO GEN04_DRIVERS (GEN04_KEY, GEN04_NAME, GEN04_LAST_NAME, GEN04_AKTIV) VALUES (1, 'Ivan', "
+             "'Petrov', 'Y')",
+             "INSERT INTO GEN04_DRIVERS (GEN04_KEY, GEN04_NAME, GEN04_LAST_NAME, GEN04_AKTIV) VALUES (2, 'Georgi', "
+             "'Ivanov', 'Y')",
+             "INSERT INTO GEN04_DRIVERS (GEN04_KEY, GEN04_NAME, GEN04_LAST_NAME, GEN04_AKTIV) VALUES (3, 'Old', "
+             "'Driver', 'N')",
+             "INSERT INTO GEN03_CARS (GEN03_KEY, GEN03_CAR_NO, GEN04_KEY, CAR01_KEY1, CAR02_KEY1, GEN03_AKTIV) "
+             "VALUES (1, 'CA1234', 1, 1, 2, 'Y')",
+             "INSERT INTO GEN03_CARS (GEN03_KEY, GEN03_CAR_NO, GEN03_AKTIV) VALUES (2, 'PB5678', 'Y')",
+             "INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_KOD, GEN05_NAME, GEN05_AKTIV) VALUES (1, 'ST1', 'North', "
+             "'Y')",
+             "INSERT INTO MAL01_STOKKARTI (MAL01_KEY, MAL01_KOD, MAL01_NAME, MAL01_AKTIV, MAL01_PRICE, "
+             "MAL01_CR_DATE, MAL01_UP_DATE) VALUES (1, 'SAND', 'SAND', 'Y', 10, '2021-05-06', '2021-05-06')",
+             "INSERT INTO MAL01_STOKKARTI (MAL01_KEY, MAL01_KOD, MAL01_NAME, MAL01_AKTIV, MAL01_PRICE) VALUES (2, "
+             "'GRAVEL', 'GRAVEL', 'Y', 20)",
+             "INSERT INTO MAL04_CPRICES (MAL04_KEY, MAL01_KEY, CAR01_KEY, MAL04_PRICE, MAL04_PRICE_TYPE) VALUES (1, "
+             "1, 1, 11.5, 'T')",
+             "INSERT INTO MAL04_CPRICES (MAL04_KEY, MAL01_KEY, CAR01_KEY, MAL04_PRICE) VALUES (2, 1, 2, 12.5)",
+             "INSERT INTO MAL04_CPRICES (MAL04_KEY, MAL01_KEY, CAR01_KEY, MAL04_PRICE) VALUES (3, 2, 2, 21)",
+         })
+        db::Statement::executeImmediate(tr, QString::fromLatin1(sql));
+    for (const char *generator :
+         {"CAR01_KEY", "CAR02_KEY", "GEN03_KEY", "GEN04_KEY", "GEN05_KEY", "MAL01_KEY", "MAL04_KEY"})
+        db::Statement::executeImmediate(tr, QStringLiteral("SET GENERATOR %1 TO 100").arg(QLatin1String(generator)));
+    tr.commit();
+
+    core::params::ConnectionParams record;
+    record.serverName = throughServer ? QStringLiteral("localhost") : QString();
+    record.serverPath = database->path();
+    record.userName = QStringLiteral("SYSDBA");
+    record.password = core::params::serverPassword();
+    context.setConnection(record);
+    context.IBDatabase.open();
+    context.UserIBQuery.open();
+    ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));
+    ASSERT_TRUE(context.logIn(support::TestDatabase::masterPassword()));
+    ASSERT_NE(context.userKey().toInt(), 77);
+}
+
+QModelIndex MasterDataFixture::cellOf(widgets::DataGrid *grid, const char *keyField, int key, const char *field)
+{
+    db::DataSet &rows = *grid->dataSet();
+    widgets::GridModel *model = grid->gridModel();
+    const int keyIndex = rows.fieldIndex(QString::fromLatin1(keyField));
+    for (int row = 0; row < rows.recordCount(); ++row)
+        if (rows.valueAt(row, keyIndex).toInt() == key)
+            return model->indexOfSourceRow(row, model->columnOfField(QString::fromLatin1(field)));
+    return {};
+}
+
+void MasterDataFixture::clickCell(widgets::DataGrid *grid, const QModelIndex &cell)
+{
+    widgets::GridBandedTableView *view = grid->bandedTableView();
+    ASSERT_TRUE(cell.isValid());
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+void MasterDataFixture::clickCellButton(widgets::DataGrid *grid, const QModelIndex &cell, int button)
+{
+    widgets::GridBandedTableView *view = grid->bandedTableView();
+    const QRect rect =
+        view->gridDelegate()->buttonRects(view->visualRect(cell), grid->gridModel()->column(cell.column())).at(button);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void MasterDataFixture::press(widgets::DataGrid *grid, widgets::GridNavigator::Button button)
+{
+    QTest::mouseClick(grid->navigator()->button(button), Qt::LeftButton);
+}
+
+void MasterDataFixture::typeIntoCurrentCell(widgets::DataGrid *grid, const QString &text)
+{
+    widgets::GridBandedTableView *view = grid->bandedTableView();
+    const auto openEditor = [view] {
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return line && view->viewport()->isAncestorOf(line) ? line : nullptr;
+    };
+    QLineEdit *editor = openEditor();
+    if (!editor) {
+        QTest::keyClick(view, Qt::Key_F2);
+        editor = openEditor();
+    }
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view takes the edit on its next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+QStringList MasterDataFixture::offered(QWidget *lookup, const char *field)
+{
+    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
+    if (!dialog)
+        return {QStringLiteral("<not the look-up dialog: %1>").arg(lookup->metaObject()->className())};
+    widgets::GridModel *list = dialog->AramadxDBGridDBTableView1()->gridModel();
+    const int column = list->columnOfField(QString::fromLatin1(field));
+    QStringList texts;
+    for (int row = 0; row < list->rowCount(); ++row)
+        texts << list->index(row, column).data().toString();
+    return texts;
+}
+
+void MasterDataFixture::choose(QWidget *lookup, const char *field, const QString &text)
+{
+    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
+    ASSERT_NE(dialog, nullptr);
+    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
+    const int column = list->gridModel()->columnOfField(QString::fromLatin1(field));
+    const int row = int(offered(lookup, field).indexOf(text));
+    if (row < 0) {
+        // Given up, so that a wrong offer fails the test instead of waiting.
+        dialog->cxButton2()->click();
+        FAIL() << "not offered: " << text.toStdString();
+    }
+    list->setCurrentIndex(list->gridModel()->index(row, column));
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+QVariant MasterDataFixture::read(const QString &sql)
+{
+    return firstRow(context.IBTransaction, sql);
+}
+
+QVariant MasterDataFixture::otherStationReads(const QString &sql)
+{
+    db::Database other(database->name(), database->params());
+    other.open();
+    db::Transaction transaction(other);
+    const QVariant value = firstRow(transaction, sql);
+    transaction.commit();
+    return value;
+}
+
+} // namespace masterdata::test
