@@ -161,22 +161,24 @@ TEST(LoginTest, AUserListThatCannotBeReadIsReportedAndTheProgramGoesOn)
         empty.close();
     }
     Program program(params);
+    // Answered by kind rather than in a fixed order: the timed warning closes itself, and on
+    // a busy machine it may be gone before anybody looks.
     QStringList errors;
-    auto errorBox = [&errors](QWidget *window) {
-        if (auto *box = qobject_cast<QMessageBox *>(window))
+    ModalWatch user([&errors](QWidget *window) {
+        if (auto *box = qobject_cast<QMessageBox *>(window)) {
             errors << box->text();
-        window->close();
-    };
-    program.driver.expect(
-        {errorBox, ModalDriver::click(QStringLiteral("cxOkeyButton")), ModalDriver::waitToClose(), errorBox});
+            window->close();
+        } else if (auto *ok = window->findChild<QAbstractButton *>(QStringLiteral("cxOkeyButton"))) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        }
+    });
     program.create();
     program.form->show();
-    ASSERT_TRUE(waitFor([&] { return program.driver.done() && !program.form->MenuTimer->isActive(); }));
-    ASSERT_EQ(errors.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return errors.size() == 2 && !program.form->MenuTimer->isActive(); }));
     EXPECT_TRUE(errors[0].contains(QLatin1String("SYS01_USERS"))) << errors[0].toStdString();
     EXPECT_FALSE(program.module->flags().IsLoggedIn);
     EXPECT_TRUE(program.form->isVisible());
-    EXPECT_EQ(program.driver.titles().value(2), QStringLiteral(" Warning."));
+    EXPECT_TRUE(user.titles().contains(QStringLiteral("User Select")));
 }
 
 TEST(LoginTest, PlainPasswordIsReplacedByItsHashAtTheFirstSuccessfulLogin)

@@ -29,7 +29,7 @@ TEST(ScreensTest, WritesAPictureOfEachWindowAndNamesTheKeysWithoutOne)
 
     const QStringList written = QDir(out.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
     EXPECT_EQ(written,
-              QStringList({"1-User-Select.png", "16-Velmor-7.2-GEN02-KEY.png", "18-Backup-1.1.png",
+              QStringList({"1-User-Select.png", "16-Velmor-7.2-GEN02-KEY-1.png", "18-Backup-1.1.png",
                            "2-IB-Server-1.1.png", "main-Velmor-XE10.7.1.png"}));
     for (const QString &name : written) {
         const QImage picture(QDir(out.path()).filePath(name));

@@ -38,11 +38,23 @@ DataSetPreset::DataSetPreset(db::DataSet &dataSet, const MasterTable &table, con
     connect(&dataSet, &db::DataSet::afterInsert, this, [this] {
         if (m_defaults)
             m_defaults();
+        m_untouchedInsert = true;
+    });
+    connect(&dataSet, &db::DataSet::dataChanged, this, [this] { m_untouchedInsert = false; });
+    connect(&dataSet, &db::DataSet::stateChanged, this, [this](db::DataSet::State state) {
+        if (state != db::DataSet::State::Insert)
+            m_untouchedInsert = false;
     });
     dataSet.addBeforePost([this] { stamp(); });
     connect(&dataSet, &db::DataSet::afterPost, this, &DataSetPreset::afterPost);
     if (table.commitAfterDelete)
         connect(&dataSet, &db::DataSet::afterDelete, this, [this] { m_dataSet.transaction().commitRetaining(); });
+}
+
+void DataSetPreset::cancelUntouchedInsert()
+{
+    if (m_untouchedInsert && m_dataSet.state() == db::DataSet::State::Insert)
+        m_dataSet.cancel();
 }
 
 void DataSetPreset::stamp()

@@ -40,6 +40,9 @@ public:
     // one was. A row started and cancelled leaves it as it was.
     QVariant lastPostedInsert() const { return m_lastPostedInsert; }
     void forgetPostedInsert() { m_lastPostedInsert.clear(); }
+    // Gives up a new row that holds nothing but its defaults, so that closing a window
+    // never saves a row the operator did not fill (a new-item row can start one on focus).
+    void cancelUntouchedInsert();
 
 signals:
     void insertPosted(const QVariant &key);
@@ -55,6 +58,7 @@ private:
     std::function<void()> m_defaults;
     std::function<void()> m_withEachPost;
     bool m_postingInsert = false;
+    bool m_untouchedInsert = false;
     QVariant m_lastPostedInsert;
 };
 

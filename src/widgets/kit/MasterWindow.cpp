@@ -93,6 +93,8 @@ void MasterWindow::showEvent(QShowEvent *event)
 void MasterWindow::closeEvent(QCloseEvent *event)
 {
     const bool saved = guard([this] {
+        for (DataSetPreset *preset : m_presets)
+            preset->cancelUntouchedInsert();
         for (db::DataSet *query : m_queries)
             if (query->isActive())
                 query->checkBrowseMode();

@@ -130,4 +130,26 @@ TEST_F(GuardTest, WindowWithARowThatCannotBeSavedStaysOpen)
     EXPECT_EQ(trucks().state(), db::DataSet::State::Browse);
 }
 
+// Starts a new row, fills it or not, closes the window; the trucks the close added.
+class ClosingTest
+    : public GuardTest
+    , public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ClosingTest, SavesANewRowOnlyWhenTheOperatorFilledIt)
+{
+    const bool typed = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open(false));
+    const int before = countTrucks();
+    QTest::mouseClick(window->TruckGrid->navigator()->button(widgets::GridNavigator::Button::Insert), Qt::LeftButton);
+    ASSERT_EQ(trucks().state(), db::DataSet::State::Insert);
+    if (typed)
+        trucks().setValue(QStringLiteral("GEN03_CAR_NO"), QStringLiteral("CLOSE1"));
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(trucks().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(countTrucks(), before + (typed ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultsOnlyOrTyped, ClosingTest, ::testing::Bool());
+
 } // namespace
