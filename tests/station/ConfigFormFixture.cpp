@@ -18,20 +18,6 @@
 
 namespace station::test {
 
-ModalAnswer::ModalAnswer(std::function<void(QWidget *)> act) : m_act(std::move(act))
-{
-    m_timer.setInterval(20);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_last)
-            return;
-        m_last = modal;
-        ++m_seen;
-        m_act(modal);
-    });
-    m_timer.start();
-}
-
 void ConfigFormFixture::open(bool throughServer)
 {
     database = throughServer ? support::TestDatabase::server() : support::TestDatabase::embedded();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModalDriver.h"
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
@@ -18,20 +19,6 @@ class GridColumn;
 }
 
 namespace station::test {
-
-// Answers every modal window that comes up while it lives, as a user would; each one once.
-class ModalAnswer
-{
-public:
-    explicit ModalAnswer(std::function<void(QWidget *)> act);
-    int seen() const { return m_seen; }
-
-private:
-    std::function<void(QWidget *)> m_act;
-    QTimer m_timer;
-    QPointer<QWidget> m_last;
-    int m_seen = 0;
-};
 
 // Companies, addresses and two station rows in a fresh database, a logged-in master user
 // and the configuration window over them, shown. Company 1 has two addresses, company 2

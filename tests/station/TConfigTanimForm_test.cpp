@@ -193,7 +193,7 @@ TEST_F(TConfigTanimFormTest, CompanyLookupTakesTheCompanyAndItsFirstAddress)
     QStringList companies;
     QString caption;
     {
-        ModalAnswer user([&](QWidget *dialog) {
+        ModalWatch user([&](QWidget *dialog) {
             caption = dialog->windowTitle();
             companies = offered(dialog, "CAR01_NAME");
             choose(dialog, "CAR01_NAME", QStringLiteral("Kum Ltd"));
@@ -218,7 +218,7 @@ TEST_F(TConfigTanimFormTest, CompanyLookupTakesTheCompanyAndItsFirstAddress)
 
     // Two addresses: one of them, without asking.
     {
-        ModalAnswer user([](QWidget *dialog) { choose(dialog, "CAR01_NAME", QStringLiteral("Own Site")); });
+        ModalWatch user([](QWidget *dialog) { choose(dialog, "CAR01_NAME", QStringLiteral("Own Site")); });
         QTest::keyClick(window->Config_cxGridDBCardView, Qt::Key_F4);
         EXPECT_EQ(user.seen(), 1);
     }
@@ -233,7 +233,7 @@ TEST_F(TConfigTanimFormTest, CompanyWithoutAddressClearsTheAddressWarnsAndIsStil
     ASSERT_NO_FATAL_FAILURE(clickRow("CAR01_NAME"));
     QString warning;
     {
-        ModalAnswer user([&](QWidget *modal) {
+        ModalWatch user([&](QWidget *modal) {
             if (qobject_cast<widgets::TAramaSecmeForm *>(modal)) {
                 choose(modal, "CAR01_NAME", QStringLiteral("Bare Co"));
                 return;
@@ -262,7 +262,7 @@ TEST_F(TConfigTanimFormTest, AddressLookupOffersOnlyTheRowsCompanysAddresses)
     QStringList addresses;
     QString caption;
     {
-        ModalAnswer user([&](QWidget *dialog) {
+        ModalWatch user([&](QWidget *dialog) {
             caption = dialog->windowTitle();
             addresses = offered(dialog, "CAR02_ADRES");
             choose(dialog, "CAR02_ADRES", QStringLiteral("Gate 2"));
@@ -282,7 +282,7 @@ TEST_F(TConfigTanimFormTest, AddressLookupOffersOnlyTheRowsCompanysAddresses)
     ASSERT_NO_FATAL_FAILURE(moveToStation(2));
     bool okEnabled = true;
     {
-        ModalAnswer user([&](QWidget *dialog) {
+        ModalWatch user([&](QWidget *dialog) {
             addresses = offered(dialog, "CAR02_ADRES");
             okEnabled = qobject_cast<widgets::TAramaSecmeForm *>(dialog)->OkcxButton()->isEnabled();
             QTest::keyClick(dialog, Qt::Key_Escape);
@@ -302,13 +302,13 @@ TEST_F(TConfigTanimFormTest, DeleteAsksFirstAndIsCommittedWithTheNextSave)
     ASSERT_NO_FATAL_FAILURE(moveToStation(2));
     const QString countOf2 = QStringLiteral("SELECT COUNT(*) FROM GEN02_CONFIG WHERE GEN02_KEY = 2");
     {
-        ModalAnswer no([](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::No)->click(); });
+        ModalWatch no([](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::No)->click(); });
         press(GridNavigator::Button::Delete);
         EXPECT_EQ(no.seen(), 1);
     }
     EXPECT_EQ(rows().recordCount(), 2);
     {
-        ModalAnswer yes([](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click(); });
+        ModalWatch yes([](QWidget *box) { qobject_cast<QMessageBox *>(box)->button(QMessageBox::Yes)->click(); });
         press(GridNavigator::Button::Delete);
         EXPECT_EQ(yes.seen(), 1);
     }
@@ -346,7 +346,7 @@ TEST_F(TConfigTanimFormTest, RefusedSaveOfALookUpIsShownAndTheRowGoesBack)
 
     // Given up: nothing changes.
     {
-        ModalAnswer user([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        ModalWatch user([](QWidget *dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
         clickButton("CAR01_NAME");
         EXPECT_EQ(user.seen(), 1);
     }
@@ -355,7 +355,7 @@ TEST_F(TConfigTanimFormTest, RefusedSaveOfALookUpIsShownAndTheRowGoesBack)
 
     QString shown;
     {
-        ModalAnswer user([&shown](QWidget *modal) {
+        ModalWatch user([&shown](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 shown = box->text();
                 box->button(QMessageBox::Ok)->click();
@@ -374,7 +374,7 @@ TEST_F(TConfigTanimFormTest, RefusedSaveOfALookUpIsShownAndTheRowGoesBack)
 
     // The window goes on working.
     {
-        ModalAnswer user([](QWidget *modal) {
+        ModalWatch user([](QWidget *modal) {
             if (qobject_cast<widgets::TAramaSecmeForm *>(modal))
                 choose(modal, "CAR01_NAME", QStringLiteral("Bare Co"));
             else

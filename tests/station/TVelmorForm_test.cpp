@@ -159,7 +159,7 @@ public:
 
 private:
     QStringList m_texts;
-    ModalAnswer m_answer;
+    ModalWatch m_answer;
 };
 
 } // namespace
@@ -358,7 +358,7 @@ TEST_F(VelmorFormTest, ChoosingAVehicleBringsItsDriverAndClientWhereItHasThem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.plate);
         {
-            ModalAnswer answer([&](QWidget *modal) { choose(modal, "GEN03_CAR_NO", QString::fromLatin1(c.plate)); });
+            ModalWatch answer([&](QWidget *modal) { choose(modal, "GEN03_CAR_NO", QString::fromLatin1(c.plate)); });
             ASSERT_NO_FATAL_FAILURE(clickCardButton("GEN03_CAR_NO"));
             EXPECT_EQ(answer.seen(), 1);
         }
@@ -498,7 +498,7 @@ TEST_F(VelmorFormTest, ARecordsClientChosenInTheGridTakesTheClientsFirstAddress)
         const QList<QRect> buttons = view->gridDelegate()->buttonRects(cellRect, column);
         ASSERT_FALSE(buttons.isEmpty());
         {
-            ModalAnswer answer([&](QWidget *modal) { choose(modal, "CAR01_NAME", QString::fromLatin1(c.company)); });
+            ModalWatch answer([&](QWidget *modal) { choose(modal, "CAR01_NAME", QString::fromLatin1(c.company)); });
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.at(0).center());
             EXPECT_EQ(answer.seen(), 1);
         }
