@@ -37,12 +37,6 @@ int keyOf(const db::DataSet &row, const char *field)
     return row.value(QString::fromLatin1(field)).toInt();
 }
 
-QString textOf(const db::DataSet &row, const char *field)
-{
-    const QVariant value = row.value(QString::fromLatin1(field));
-    return value.isValid() ? value.toString() : QString();
-}
-
 } // namespace
 
 Weighing::Weighing(db::Transaction &transaction, int userKey, QObject *parent)
@@ -136,12 +130,12 @@ Weighing::Result Weighing::firstWeighing(const core::weighing::WeightReading &we
     const std::optional<double> tare = hasRow ? standardTare(row.value(QStringLiteral("GEN03_KEY"))) : std::nullopt;
     StationChoices choices;
     if (hasRow) {
-        choices.SQL01_REPORT_NAME = textOf(row, "SQL01_REPORT_NAME");
-        choices.GEN03_CAR_NO = textOf(row, "GEN03_CAR_NO");
-        choices.GEN04_NAME = textOf(row, "GEN04_NAME");
-        choices.GEN05_NAME = textOf(row, "GEN05_NAME");
-        choices.CAR01_KEY1 = textOf(row, "CAR01_KEY1");
-        choices.CAR02_KEY = textOf(row, "CAR02_KEY");
+        choices.SQL01_REPORT_NAME = row.value(QStringLiteral("SQL01_REPORT_NAME")).toString();
+        choices.GEN03_CAR_NO = row.value(QStringLiteral("GEN03_CAR_NO")).toString();
+        choices.GEN04_NAME = row.value(QStringLiteral("GEN04_NAME")).toString();
+        choices.GEN05_NAME = row.value(QStringLiteral("GEN05_NAME")).toString();
+        choices.CAR01_KEY1 = row.value(QStringLiteral("CAR01_KEY1")).toString();
+        choices.CAR02_KEY = row.value(QStringLiteral("CAR02_KEY")).toString();
     }
     const FirstWeighing first = core::weighing::firstWeighing(choices, tare, weight, QDateTime::currentDateTime());
     if (first.refused())
