@@ -3,7 +3,6 @@
 #include "TestDatabase.h"
 
 #include "core/params/ParamsFile.h"
-#include "core/params/ServerPassword.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTableView.h"
@@ -19,11 +18,7 @@
 core::params::ConnectionParams Program::paramsFor(const support::TestDatabase &database, bool throughServer,
                                                   const QString &useEvent)
 {
-    core::params::ConnectionParams params;
-    params.serverName = throughServer ? QStringLiteral("localhost") : QString();
-    params.serverPath = database.path();
-    params.userName = QStringLiteral("SYSDBA");
-    params.password = core::params::serverPassword();
+    core::params::ConnectionParams params = database.connectionParams(throughServer);
     params.useEvent = useEvent;
     return params;
 }

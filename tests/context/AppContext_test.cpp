@@ -1,7 +1,6 @@
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
-#include "core/params/ServerPassword.h"
 #include "db/Statement.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +25,7 @@ protected:
         for (const char *sql : rows)
             db::Statement::executeImmediate(database->transaction(), QString::fromLatin1(sql));
         database->transaction().commit();
-        core::params::ConnectionParams record;
-        record.serverPath = database->path();
-        record.userName = QStringLiteral("SYSDBA");
-        record.password = core::params::serverPassword();
-        context.setConnection(record);
+        context.setConnection(database->connectionParams(false));
         context.IBDatabase.open();
         context.UserIBQuery.open();
     }

@@ -1,6 +1,5 @@
 #include "MasterDataFixture.h"
 
-#include "core/params/ServerPassword.h"
 #include "db/Statement.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
@@ -86,12 +85,7 @@ void MasterDataFixture::open(bool throughServer)
         db::Statement::executeImmediate(tr, QStringLiteral("SET GENERATOR %1 TO 100").arg(QLatin1String(generator)));
     tr.commit();
 
-    core::params::ConnectionParams record;
-    record.serverName = throughServer ? QStringLiteral("localhost") : QString();
-    record.serverPath = database->path();
-    record.userName = QStringLiteral("SYSDBA");
-    record.password = core::params::serverPassword();
-    context.setConnection(record);
+    context.setConnection(database->connectionParams(throughServer));
     context.IBDatabase.open();
     context.UserIBQuery.open();
     ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));

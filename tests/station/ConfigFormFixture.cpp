@@ -2,7 +2,6 @@
 
 #include "StationFixture.h"
 
-#include "core/params/ServerPassword.h"
 #include "db/Statement.h"
 #include "widgets/grid/GridCardView.h"
 #include "widgets/grid/GridColumn.h"
@@ -46,12 +45,7 @@ void ConfigFormFixture::open(bool throughServer)
         exec(tr, QString::fromLatin1(sql));
     tr.commit();
 
-    core::params::ConnectionParams record;
-    record.serverName = throughServer ? QStringLiteral("localhost") : QString();
-    record.serverPath = database->path();
-    record.userName = QStringLiteral("SYSDBA");
-    record.password = core::params::serverPassword();
-    context.setConnection(record);
+    context.setConnection(database->connectionParams(throughServer));
     context.IBDatabase.open();
     context.UserIBQuery.open();
     ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));

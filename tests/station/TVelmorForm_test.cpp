@@ -2,7 +2,6 @@
 #include "StationFixture.h"
 #include "scale/PtyPair.h"
 
-#include "core/params/ServerPassword.h"
 #include "db/DataSet.h"
 #include "report/PdfExporter.h"
 #include "report/PreviewWindow.h"
@@ -90,10 +89,7 @@ protected:
     {
         window.reset();
         context = std::make_unique<::context::AppContext>();
-        core::params::ConnectionParams record;
-        record.serverPath = database->path();
-        record.userName = QStringLiteral("SYSDBA");
-        record.password = core::params::serverPassword();
+        core::params::ConnectionParams record = database->connectionParams(false);
         record.configNo = 1;
         context->setParams(record);
         context->setConnection(record);

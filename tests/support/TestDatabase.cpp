@@ -93,4 +93,14 @@ std::unique_ptr<TestDatabase> TestDatabase::server()
     return std::unique_ptr<TestDatabase>(new TestDatabase(path, QStringLiteral("localhost:") + path, adminParams()));
 }
 
+core::params::ConnectionParams TestDatabase::connectionParams(bool throughServer) const
+{
+    core::params::ConnectionParams params;
+    params.serverName = throughServer ? QStringLiteral("localhost") : QString();
+    params.serverPath = m_path;
+    params.userName = QStringLiteral("SYSDBA");
+    params.password = core::params::serverPassword();
+    return params;
+}
+
 } // namespace support

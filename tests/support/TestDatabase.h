@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/params/ConnectionParams.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -27,6 +28,9 @@ public:
     QString name() const { return m_name; }
     QString path() const { return m_path; }
     QStringList params() const { return m_params; }
+    // The parameter record a program or context reaches this database with: the embedded
+    // engine, or the local server.
+    core::params::ConnectionParams connectionParams(bool throughServer) const;
     db::Database &database() { return *m_database; }
     db::Transaction &transaction() { return *m_transaction; }
 

@@ -4,7 +4,6 @@
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
-#include "core/params/ServerPassword.h"
 #include "db/Statement.h"
 #include "users/TUserEditForm.h"
 #include "widgets/grid/DataGrid.h"
@@ -55,11 +54,7 @@ protected:
 
     void logInMaster()
     {
-        core::params::ConnectionParams record;
-        record.serverPath = database->path();
-        record.userName = QStringLiteral("SYSDBA");
-        record.password = core::params::serverPassword();
-        context.setConnection(record);
+        context.setConnection(database->connectionParams(false));
         context.IBDatabase.open();
         context.UserIBQuery.open();
         ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));

@@ -5,7 +5,6 @@
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
-#include "core/params/ServerPassword.h"
 #include "db/Statement.h"
 
 #include <gtest/gtest.h>
@@ -52,12 +51,7 @@ protected:
             exec(sql);
         database->transaction().commit();
 
-        core::params::ConnectionParams record;
-        record.serverName = throughServer ? QStringLiteral("localhost") : QString();
-        record.serverPath = database->path();
-        record.userName = QStringLiteral("SYSDBA");
-        record.password = core::params::serverPassword();
-        context.setConnection(record);
+        context.setConnection(database->connectionParams(throughServer));
         context.IBDatabase.open();
         context.UserIBQuery.open();
         ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));
