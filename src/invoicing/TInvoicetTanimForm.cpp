@@ -12,17 +12,21 @@
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridHeader.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/kit/StandardLookups.h"
 #include "widgets/lookup/LookupRequest.h"
 #include "widgets/messages/MessageWindows.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace invoicing {
 
@@ -42,6 +46,15 @@ const QString kSaveBeforePrinting = QStringLiteral("Save the invoice before prin
 QString field(const char *name)
 {
     return QString::fromLatin1(name);
+}
+
+// The captions are the site's own, in its language: a column keeps its designed width
+// unless its caption needs more, so that no header is cut.
+void widenToCaptions(widgets::GridBandedTableView *view)
+{
+    const QFontMetrics metrics(view->gridHeader()->font());
+    for (GridColumn *column : view->columns())
+        column->setWidth(std::max(column->width(), metrics.horizontalAdvance(column->caption()) + 16));
 }
 
 } // namespace
@@ -199,15 +212,18 @@ void TInvoicetTanimForm::FormShow()
     const bool master = context().isMaster();
     cxLayoutButton->setVisible(master);
     cxCounterButton->setVisible(master);
-    if (!master) {
-        QSettings settings(QStringLiteral("Velmor"), QString());
-        for (const auto &[grid, key] : {std::pair{InvoiceGrid, kInvoiceLayout}, std::pair{InvoiceIOGrid, kLinesLayout}})
-            if (settings.childGroups().contains(key) || settings.contains(key))
-                grid->bandedTableView()->restoreLayout(settings, key);
+    if (!master)
         InvoiceIBQuery.setSelectSql(
             core::sql::SetWhereInSQL(InvoiceStatements::invoiceSelect(), InvoiceStatements::todayOnly(), false));
-    }
     MasterWindow::FormShow();
+    for (widgets::DataGrid *grid : {InvoiceGrid, InvoiceIOGrid})
+        widenToCaptions(grid->bandedTableView());
+    if (master)
+        return;
+    QSettings settings(QStringLiteral("Velmor"), QString());
+    for (const auto &[grid, key] : {std::pair{InvoiceGrid, kInvoiceLayout}, std::pair{InvoiceIOGrid, kLinesLayout}})
+        if (settings.childGroups().contains(key) || settings.contains(key))
+            grid->bandedTableView()->restoreLayout(settings, key);
 }
 
 void TInvoicetTanimForm::setFirstAddress(db::DataSet &invoice, const QVariant &company)

@@ -8,6 +8,7 @@
 #include "widgets/grid/GridModel.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -79,6 +80,30 @@ TEST_F(InvoiceWindowTest, GridsAndButtonsAreLaidOutAsDesigned)
     EXPECT_EQ(window->cxLayoutButton->text(), QStringLiteral("Запиши Настроики"));
     EXPECT_TRUE(window->cxCounterButton->isVisible());
     EXPECT_TRUE(window->cxLayoutButton->isVisible());
+    // Opening starts no invoice.
+    EXPECT_EQ(invoices().state(), db::DataSet::State::Browse);
+    EXPECT_EQ(lines().state(), db::DataSet::State::Browse);
+}
+
+TEST_F(InvoiceWindowTest, CaptionsComeFromTheDictionaryAndFitTheirColumns)
+{
+    db::Statement::executeImmediate(context.IBTransaction,
+                                    QStringLiteral("UPDATE SQL03_WIZARDFIELDS SET SQL03_FLD_DISPLAY = "
+                                                   "'Номер на частична доставка' WHERE SQL03_FLD_NAME = "
+                                                   "'INV02_PARTIAL_NO'"));
+    showInvoices();
+    EXPECT_EQ(window->InvoiceIOGrid->bandedTableView()->column(QStringLiteral("INV02_PARTIAL_NO"))->caption(),
+              QStringLiteral("Номер на частична доставка"));
+    for (widgets::DataGrid *grid : {window->InvoiceGrid, window->InvoiceIOGrid}) {
+        const QFontMetrics metrics(grid->bandedTableView()->gridHeader()->font());
+        for (const GridColumn *column : grid->bandedTableView()->columns()) {
+            SCOPED_TRACE(column->fieldName().toStdString());
+            EXPECT_TRUE(column->hasCaption());
+            EXPECT_GT(column->width(), metrics.horizontalAdvance(column->caption()));
+        }
+    }
+    // A designed width wider than its caption stays.
+    EXPECT_EQ(window->InvoiceGrid->bandedTableView()->column(QStringLiteral("INV01_NOT"))->width(), 230);
 }
 
 TEST_F(InvoiceWindowTest, ASavedInvoiceIsNumberedByItsKeyUnlessANumberWasTyped)
