@@ -254,11 +254,16 @@ void TInvoicetTanimForm::setLinePrice(db::DataSet &line, const QVariantMap &mate
                   core::invoicing::LinePrice::choose(linePrice, companyPrice, material.value(field("MAL01_PRICE"))));
 }
 
-void TInvoicetTanimForm::requireSavedInvoice() const
+bool TInvoicetTanimForm::isInvoiceSaved() const
 {
     const db::DataSet &invoice = InvoiceIBQuery;
-    if (!invoice.isActive() || invoice.isEmpty() || invoice.state() == db::DataSet::State::Insert ||
-        invoice.value(field("INV01_KEY")).isNull())
+    return invoice.isActive() && !invoice.isEmpty() && invoice.state() != db::DataSet::State::Insert &&
+        !invoice.value(field("INV01_KEY")).isNull();
+}
+
+void TInvoicetTanimForm::requireSavedInvoice() const
+{
+    if (!isInvoiceSaved())
         throw db::Error(QStringLiteral("invoice line"), kSaveInvoiceFirst);
 }
 
@@ -283,13 +288,12 @@ void TInvoicetTanimForm::reopenLines()
 
 void TInvoicetTanimForm::printClick()
 {
-    const db::DataSet &invoice = InvoiceIBQuery;
-    if (!invoice.isActive() || invoice.isEmpty() || invoice.state() == db::DataSet::State::Insert ||
-        invoice.value(field("INV01_KEY")).isNull()) {
+    // Without a key there is nothing stored to print, and no filter to print it by.
+    if (!isInvoiceSaved()) {
         widgets::ShowWarningMsg(kSaveBeforePrinting, 2000);
         return;
     }
-    const qint64 key = invoice.value(field("INV01_KEY")).toLongLong();
+    const qint64 key = InvoiceIBQuery.value(field("INV01_KEY")).toLongLong();
     const widgets::LookupRequest templates{QStringLiteral(" Report Choice"),
                                            InvoiceStatements::reportChoice(),
                                            {},

@@ -50,6 +50,7 @@ private:
     void bindLookups();
     void setFirstAddress(db::DataSet &invoice, const QVariant &company);
     void setLinePrice(db::DataSet &line, const QVariantMap &material);
+    bool isInvoiceSaved() const;
     void requireSavedInvoice() const;
     void checkLine();
     void reopenLines();
