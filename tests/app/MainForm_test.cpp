@@ -151,7 +151,6 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"18", {"Backup 1.1"}},
         {"3", {"User Define & Acess"}},
         // Keys whose windows their libraries do not have yet open nothing.
-        {"4", {}},
         {"20", {}},
         {"12", {}},
         {"x", {}},
@@ -172,6 +171,10 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     program.form->RunForm(QStringLiteral("7"));
     ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(program.form->MdiArea->subWindowList().front()->widget()->windowTitle(), QStringLiteral("Materials 1.3"));
+    // So do the dictionary's.
+    program.form->RunForm(QStringLiteral("4"));
+    ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(program.form->MdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Field Names 1 "));
 }
 
 TEST(MainFormTest, AChildWindowOpensOnceAndASecondChoiceBringsItToTheFront)
