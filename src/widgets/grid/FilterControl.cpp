@@ -91,6 +91,7 @@ QTreeWidgetItem *FilterControl::makeCondition(QTreeWidgetItem *parent)
     auto *item = new QTreeWidgetItem(parent);
     item->setData(0, kGroupRole, false);
     auto *field = new QComboBox(m_tree);
+    field->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (const TypedField &typed : m_fields)
         field->addItem(typed.label.isEmpty() ? typed.name : typed.label, typed.name);
     auto *op = new QComboBox(m_tree);
@@ -106,11 +107,17 @@ QTreeWidgetItem *FilterControl::makeCondition(QTreeWidgetItem *parent)
         const int count = operatorValueCount(FilterOperator(op->currentData().toInt()));
         value->setVisible(count != 0);
         value2->setVisible(count == 2);
+        // The view shows its cell widgets again whenever it lays them out; a box that takes
+        // no value is at least closed to typing.
+        value->setEnabled(count != 0);
+        value2->setEnabled(count == 2);
     };
     connect(op, &QComboBox::currentIndexChanged, this, update);
     connect(field, &QComboBox::currentIndexChanged, this, [this, item] { fitToField(item); });
     fitToField(item);
     update();
+    // The column is as wide as its items say, not as their widgets would need.
+    item->setSizeHint(0, field->sizeHint());
     parent->setExpanded(true);
     return item;
 }
