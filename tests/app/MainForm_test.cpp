@@ -151,7 +151,6 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"18", {"Backup 1.1"}},
         {"3", {"User Define & Acess"}},
         // Keys whose windows their libraries do not have yet open nothing.
-        {"4", {}},
         {"12", {}},
         {"x", {}},
     };
@@ -174,6 +173,10 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
     program.form->RunForm(QStringLiteral("20"));
     ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 2);
     EXPECT_EQ(program.form->MdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Invoice 1.2"));
+    // So do the dictionary's.
+    program.form->RunForm(QStringLiteral("4"));
+    ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 3);
+    EXPECT_EQ(program.form->MdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Field Names 1 "));
 }
 
 TEST(MainFormTest, AChildWindowOpensOnceAndASecondChoiceBringsItToTheFront)
