@@ -150,7 +150,7 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},
         {"3", {"User Define & Acess"}},
-        // Keys whose windows their libraries do not have yet open nothing.
+        // Keys that name no window open nothing.
         {"12", {}},
         {"x", {}},
     };
