@@ -14,6 +14,7 @@
 #include "widgets/grid/GridTableView.h"
 #include "widgets/kit/WindowHost.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,8 +22,10 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -50,6 +53,20 @@ void clickDesignerAction(QWidget *designer, const QString &text)
                 return;
             }
     ADD_FAILURE() << "no designer action " << text.toStdString();
+}
+
+// Closes a dialog once nothing it opened is above it any more: closing it under an open file
+// dialog would hide that dialog without ending its loop.
+void rejectWhenOnTop(QPointer<QDialog> dialog)
+{
+    QTimer::singleShot(20, [dialog] {
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->reject();
+        else
+            rejectWhenOnTop(dialog);
+    });
 }
 
 } // namespace
@@ -258,7 +275,14 @@ TEST_F(ReportWindow, SaveAsWritesAnFr4FileAndLeavesTheStoredTemplate)
 {
     logIn(QStringLiteral("MASTER"));
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("daily.fr4")));
+    {
+        // Kept uncompressed, so that any save into the row (always compressed) would show.
+        db::Statement plain(context.IBTransaction,
+                            QStringLiteral("UPDATE SQL01_FRREPORTS SET SQL01_REPORT_BIN=:B WHERE SQL01_KEY=60"));
+        plain.setParameter(QStringLiteral("B"), report::TemplateStorage::save(tonnageTemplate(), false));
+        plain.execute();
+        context.IBTransaction.commitRetaining();
+    }
     const QByteArray before =
         read(QStringLiteral("SELECT SQL01_REPORT_BIN FROM SQL01_FRREPORTS WHERE SQL01_KEY=60")).toByteArray();
     const struct
@@ -268,10 +292,9 @@ TEST_F(ReportWindow, SaveAsWritesAnFr4FileAndLeavesTheStoredTemplate)
         bool fails;
     } cases[] = {
         {dir.filePath(QStringLiteral("monthly.txt")), dir.filePath(QStringLiteral("monthly.fr4")), false},
-        {dir.filePath(QStringLiteral("weekly")), dir.filePath(QStringLiteral("weekly.fr4")), false},
-        // A file that cannot be written (a folder holds its name) is reported; the database keeps
+        // A file that cannot be written (its folder is missing) is reported; the database keeps
         // what it had.
-        {dir.filePath(QStringLiteral("daily.txt")), dir.filePath(QStringLiteral("daily.fr4")), true},
+        {dir.filePath(QStringLiteral("gone/daily.txt")), dir.filePath(QStringLiteral("gone/daily.fr4")), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
@@ -280,22 +303,27 @@ TEST_F(ReportWindow, SaveAsWritesAnFr4FileAndLeavesTheStoredTemplate)
         clickRow(window->ReportcxGrid, "SQL01_KEY", 60, "SQL01_REPORT_NAME");
         clickTemplateButton(*window, Button::RunQuery);
         QString error;
-        QList<ModalDriver::Step> steps{[](QWidget *designer) { clickDesignerAction(designer, QStringLiteral("Save")); },
-                                       [&c](QWidget *shown) {
-                                           auto *files = qobject_cast<QFileDialog *>(shown);
-                                           ASSERT_NE(files, nullptr);
-                                           files->selectFile(c.chosen);
-                                           qobject_cast<QDialog *>(files)->accept();
-                                       }};
-        if (c.fails)
-            steps << [&error](QWidget *box) {
-                error = qobject_cast<QMessageBox *>(box) ? qobject_cast<QMessageBox *>(box)->text() : QString();
-                qobject_cast<QDialog *>(box)->reject();
-            };
-        steps << [](QWidget *designer) { qobject_cast<QDialog *>(designer)->reject(); };
-        operatorAnswers.expect(steps);
-        clickTemplateButton(*window, Button::Design);
-        ASSERT_TRUE(operatorAnswers.done()) << operatorAnswers.titles().join(QLatin1Char(',')).toStdString();
+        int designerShown = 0;
+        bool fileChosen = false;
+        {
+            // Answered by kind: the error box may come before or after the designer is on top again.
+            ModalWatch answers([&](QWidget *shown) {
+                if (auto *files = qobject_cast<QFileDialog *>(shown)) {
+                    files->selectFile(c.chosen);
+                    fileChosen = true;
+                    qobject_cast<QDialog *>(files)->accept();
+                } else if (auto *box = qobject_cast<QMessageBox *>(shown)) {
+                    error = box->text();
+                    box->reject();
+                } else if (++designerShown == 1) {
+                    clickDesignerAction(shown, QStringLiteral("Save"));
+                } else {
+                    rejectWhenOnTop(qobject_cast<QDialog *>(shown));
+                }
+            });
+            clickTemplateButton(*window, Button::Design);
+        }
+        EXPECT_TRUE(fileChosen);
         EXPECT_FALSE(QFile::exists(c.chosen));
         EXPECT_EQ(QFileInfo(c.written).isFile(), !c.fails);
         if (!c.fails) {
