@@ -150,6 +150,8 @@ TReportorForm::TReportorForm(context::AppContext &context, QWidget *parent)
                          .confirmDelete = true,
                          .navigatorFilterButton = false});
     SQLcxGrid->setObjectName(QStringLiteral("SQLcxGrid"));
+    // Room for several categories of groups above the few templates of one group.
+    SQLcxGrid->setMinimumHeight(210);
     ReportcxGrid = addGrid(ReportQuery,
                            {.band = QStringLiteral("Report"),
                             .filterRow = false,
@@ -204,11 +206,13 @@ void TReportorForm::addTemplateColumns()
     view->addBandColumn(QStringLiteral("SQL01_KEY"))->setReadOnly(true);
     GridColumn *key = view->addBandColumn(QStringLiteral("SQL01_F_TUS_NO"));
     key->setEditorKind(GridColumn::EditorKind::ComboBox);
+    key->setWidth(90);
     key->setItems({QString(), QStringLiteral("F1"), QStringLiteral("F2"), QStringLiteral("F3"), QStringLiteral("F4"),
                    QStringLiteral("F5"), QStringLiteral("F6"), QStringLiteral("F7"), QStringLiteral("F8"),
                    QStringLiteral("F9")},
                   false);
     GridColumn *master = view->addBandColumn(QStringLiteral("SQL01_MASTERICIN"));
+    master->setWidth(130);
     master->setEditorKind(GridColumn::EditorKind::CheckBox);
     master->setCheckValues(QStringLiteral("E"), QStringLiteral("H"));
     GridColumn *name = view->addBandColumn(kTemplateName);
