@@ -11,6 +11,8 @@
 #include "report/TemplateSnapshotCommand.h"
 #include "report/TemplateStorage.h"
 
+#include "core/files/TemplateFileName.h"
+
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -323,13 +325,11 @@ void ReportDesigner::saveClicked()
 
 void ReportDesigner::saveAsClicked()
 {
-    QString path = QFileDialog::getSaveFileName(this, tr("Save As"), m_tmpl.name, tr("Report templates (*.fr4)"));
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save As"), m_tmpl.name, tr("Report templates (*.fr4)"));
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".fr4"), Qt::CaseInsensitive))
-        path += QStringLiteral(".fr4");
     try {
-        saveAs(path);
+        saveAs(core::files::withTemplateExtension(path));
     } catch (const ReportError &e) {
         warn(e.message());
     }

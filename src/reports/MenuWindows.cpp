@@ -1,9 +1,13 @@
 #include "reports/MenuWindows.h"
 
+#include "reports/TReportorForm.h"
+
 namespace reports {
 
-QWidget *makeMenuWindow(const QString &, context::AppContext &)
+QWidget *makeMenuWindow(const QString &key, context::AppContext &context)
 {
+    if (key == QLatin1String("6"))
+        return new TReportorForm(context);
     return nullptr;
 }
 

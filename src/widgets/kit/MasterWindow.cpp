@@ -61,6 +61,11 @@ DataGrid *MasterWindow::addCard(db::DataSet &query, const CardPreset &card)
     return made;
 }
 
+void MasterWindow::addPane(QWidget *pane)
+{
+    m_splitter->addWidget(pane);
+}
+
 LookupCell *MasterWindow::bindLookup(DataGrid *grid, const LookupBinding &binding)
 {
     return LookupCell::bind(grid, binding, m_context.IBTransaction);

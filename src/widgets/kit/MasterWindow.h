@@ -55,6 +55,8 @@ protected:
     DataSetPreset *preset(db::DataSet &query, const MasterTable &table);
     DataGrid *addGrid(db::DataSet &query, const GridPreset &grid);
     DataGrid *addCard(db::DataSet &query, const CardPreset &card);
+    // Any other part of the window, stacked under the grids with its own splitter handle.
+    void addPane(QWidget *pane);
     LookupCell *bindLookup(DataGrid *grid, const LookupBinding &binding);
 
     // Runs once, when the window is first shown; windows that do more call it first.
