@@ -195,6 +195,64 @@ TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
     EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("MAL02_NET_WEIGHT")).asDouble(), 26100.0);
 }
 
+TEST_F(DataSetTest, SavedRowHoldsWhatTheServerStoredWhetherHandedBackOrReadAgain)
+{
+    // The server changes what it is given: the name is stored in capitals.
+    exec(QStringLiteral("CREATE TRIGGER T_RECORDS_NOTE FOR MAL02_IO_RECORDS BEFORE INSERT OR UPDATE AS BEGIN "
+                        "NEW.MAL02_NOT = UPPER(NEW.MAL02_NOT); END"));
+    exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (5, 'Alpha')"));
+    tr().commit();
+    const QString byKey = QStringLiteral(" WHERE MAL02_IO_RECORDS.MAL02_KEY = :MAL02_KEY");
+    const struct
+    {
+        const char *name;
+        QString net;
+        QString refresh;
+    } cases[] = {
+        {"the table's own columns", QStringLiteral("MAL02_NET_WEIGHT"),
+         QStringLiteral("SELECT * FROM MAL02_IO_RECORDS") + byKey},
+        {"some of them, renamed", QStringLiteral("NET"),
+         QStringLiteral("SELECT MAL02_NET_WEIGHT AS NET, MAL02_NOT FROM MAL02_IO_RECORDS") + byKey},
+        {"with a looked-up name", QStringLiteral("MAL02_NET_WEIGHT"),
+         QStringLiteral("SELECT MAL02_IO_RECORDS.*, CAR01_FIRMALAR.CAR01_NAME FROM MAL02_IO_RECORDS LEFT OUTER JOIN "
+                        "CAR01_FIRMALAR ON (MAL02_IO_RECORDS.CAR01_KEY1 = CAR01_FIRMALAR.CAR01_KEY)") +
+             byKey},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSet ds(tr());
+        ds.setSelectSql(QStringLiteral("SELECT MAL02_IO_RECORDS.*, CAST(NULL AS DOUBLE PRECISION) AS NET, "
+                                       "CAST(NULL AS VARCHAR(100)) AS CAR01_NAME FROM MAL02_IO_RECORDS WHERE 1 = 0"));
+        ds.setInsertSql(QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, MAL02_BRUT_WEIGHT, "
+                                       "MAL02_TARA, MAL02_NOT) VALUES (:MAL02_KEY, :CAR01_KEY1, :MAL02_BRUT_WEIGHT, "
+                                       ":MAL02_TARA, :MAL02_NOT)"));
+        ds.setRefreshSql(c.refresh);
+        ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
+                        DataSet::GeneratorTiming::OnNewRecord);
+        ds.open();
+        for (const double tare : {14020.0, 9000.5}) {
+            ds.append();
+            const qint64 key = ds.field(QStringLiteral("MAL02_KEY")).asInt64();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(MAL02_KEY, 0) FROM RDB$DATABASE")).toLongLong(), key);
+            ds.field(QStringLiteral("CAR01_KEY1")) = 5;
+            ds.field(QStringLiteral("MAL02_BRUT_WEIGHT")) = 40120.0;
+            ds.field(QStringLiteral("MAL02_TARA")) = tare;
+            ds.field(QStringLiteral("MAL02_NOT")) = QStringLiteral("lot %1").arg(key);
+            ds.post();
+            EXPECT_EQ(ds.rowsAffected(), 1);
+            EXPECT_EQ(ds.field(QStringLiteral("MAL02_KEY")).asInt64(), key);
+
+            db::Statement stored(tr(), c.refresh);
+            stored.setParameter(QStringLiteral("MAL02_KEY"), key);
+            ASSERT_TRUE(stored.executeSingleton());
+            for (int i = 0; i < stored.columnCount(); ++i)
+                EXPECT_EQ(ds.value(stored.column(i).alias), stored.value(i)) << stored.column(i).alias.toStdString();
+            EXPECT_DOUBLE_EQ(ds.field(c.net).asDouble(), 40120.0 - tare);
+            EXPECT_EQ(ds.field(QStringLiteral("MAL02_NOT")).asString(), QStringLiteral("LOT %1").arg(key));
+        }
+    }
+}
+
 TEST_F(DataSetTest, DetailFollowsItsMaster)
 {
     exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (1, 'Alpha')"));
