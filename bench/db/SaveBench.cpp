@@ -69,7 +69,8 @@ double seconds(const QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-double bareInserts(db::Transaction &tr, int count, int firstKey)
+// With a generator the key is drawn from the server first, as a station's save must.
+double bareInserts(db::Transaction &tr, int count, int firstKey, bool withGenerator)
 {
     tr.ensureStarted();
     ISC_STATUS status[ISC_STATUS_LENGTH];
@@ -96,10 +97,33 @@ double bareInserts(db::Transaction &tr, int count, int firstKey)
     in->sqlvar[1].sqllen = sizeof weight;
     in->sqlvar[1].sqldata = reinterpret_cast<char *>(&weight);
     in->sqlvar[1].sqlind = &notNull;
+    isc_stmt_handle generator = 0;
+    XSQLDA *out = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(1)));
+    out->version = SQLDA_VERSION1;
+    out->sqln = 1;
+    ISC_INT64 drawn = 0;
+    short drawnNull = 0;
+    if (withGenerator) {
+        isc_dsql_allocate_statement(status, tr.database().handle(), &generator);
+        check(status);
+        isc_dsql_prepare(status, tr.handle(), &generator, 0, "SELECT GEN_ID(MAL02_KEY, 1) FROM RDB$DATABASE",
+                         SQL_DIALECT_V6, out);
+        check(status);
+        out->sqlvar[0].sqltype = SQL_INT64 + 1;
+        out->sqlvar[0].sqlscale = 0;
+        out->sqlvar[0].sqllen = sizeof drawn;
+        out->sqlvar[0].sqldata = reinterpret_cast<char *>(&drawn);
+        out->sqlvar[0].sqlind = &drawnNull;
+    }
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < count; ++i) {
         key = firstKey + i;
+        if (withGenerator) {
+            isc_dsql_execute2(status, tr.handle(), &generator, SQLDA_VERSION1, nullptr, out);
+            check(status);
+            key = ISC_LONG(drawn);
+        }
         weight = 14000 + i;
         isc_dsql_execute(status, tr.handle(), &stmt, SQLDA_VERSION1, in);
         check(status);
@@ -108,7 +132,10 @@ double bareInserts(db::Transaction &tr, int count, int firstKey)
     }
     const double elapsed = seconds(t);
     isc_dsql_free_statement(status, &stmt, DSQL_drop);
+    if (generator)
+        isc_dsql_free_statement(status, &generator, DSQL_drop);
     std::free(in);
+    std::free(out);
     return elapsed;
 }
 
@@ -177,25 +204,44 @@ void measure(const char *where, bool server, bool forced, int inserts, int round
     setUpRecords(plain, QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_KEY = :MAL02_KEY"));
     setUpRecords(joined, QString::fromLatin1(kJoinedRefresh));
     // One unmeasured round each prepares the statements and warms the caches.
-    bareInserts(tr, inserts / 10 + 1, 1900000000);
+    bareInserts(tr, inserts / 10 + 1, 1900000000, false);
+    bareInserts(tr, inserts / 10 + 1, 0, true);
     dataSetInserts(plain, inserts / 10 + 1);
     dataSetInserts(joined, inserts / 10 + 1);
 
-    std::vector<double> plainRatios, joinedRatios;
-    std::printf("\n%s, forced writes %s: %d saves a round\n", where, on ? "on" : "off", inserts);
-    std::printf("  round   bare us/save   data set us/save  ratio   with joined refresh us/save  ratio\n");
+    std::vector<double> plainRatios, joinedRatios, generatorRatios, overGenerator;
+    std::printf("\n%s, forced writes %s: %d saves a round, microseconds a save\n", where, on ? "on" : "off", inserts);
+    std::printf("  round      bare   bare+gen   data set   joined refresh   ratios to bare: bare+gen  data set  "
+                "joined   data set/bare+gen\n");
     for (int round = 0; round < rounds; ++round) {
-        const double bare = bareInserts(tr, inserts, 2000000000 - (round + 1) * inserts);
-        const double viaDataSet = dataSetInserts(plain, inserts);
-        const double viaJoined = dataSetInserts(joined, inserts);
+        // Each side goes first in turn, so that what the disk still has to write weighs on all.
+        double bare = 0, generated = 0, viaDataSet = 0, viaJoined = 0;
+        const auto runBare = [&] { bare = bareInserts(tr, inserts, 2000000000 - (round + 1) * inserts, false); };
+        const auto runRest = [&] {
+            generated = bareInserts(tr, inserts, 0, true);
+            viaDataSet = dataSetInserts(plain, inserts);
+            viaJoined = dataSetInserts(joined, inserts);
+        };
+        if (round % 2 == 0) {
+            runBare();
+            runRest();
+        } else {
+            runRest();
+            runBare();
+        }
+        generatorRatios.push_back(generated / bare);
         plainRatios.push_back(viaDataSet / bare);
         joinedRatios.push_back(viaJoined / bare);
-        std::printf("  %5d   %12.1f   %16.1f  %5.2f   %27.1f  %5.2f\n", round + 1, bare / inserts * 1e6,
-                    viaDataSet / inserts * 1e6, plainRatios.back(), viaJoined / inserts * 1e6, joinedRatios.back());
+        overGenerator.push_back(viaDataSet / generated);
+        std::printf("  %5d  %8.1f   %8.1f   %8.1f   %14.1f   %25.2f  %8.2f  %6.2f   %17.2f\n", round + 1,
+                    bare / inserts * 1e6, generated / inserts * 1e6, viaDataSet / inserts * 1e6,
+                    viaJoined / inserts * 1e6, generatorRatios.back(), plainRatios.back(), joinedRatios.back(),
+                    overGenerator.back());
     }
-    std::printf("  median ratio: data set save / bare insert + commit %.2f (goal <= 1.30 with forced writes off); "
-                "with the joined refresh %.2f\n",
-                median(plainRatios), median(joinedRatios));
+    std::printf("  median ratios: data set save / bare insert + commit %.2f (goal <= 1.30 with forced writes off); "
+                "bare with the generator / bare %.2f; data set / bare with the generator %.2f; with the station's "
+                "joined refresh / bare %.2f\n",
+                median(plainRatios), median(generatorRatios), median(overGenerator), median(joinedRatios));
     tr.commit();
 }
 

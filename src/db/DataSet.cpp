@@ -109,6 +109,19 @@ void DataSet::setServerFilter(const QString &condition, const core::filter::Serv
         open();
 }
 
+bool DataSet::hasServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                              const QString &orderBy) const
+{
+    if (condition != m_serverCondition || orderBy != m_serverOrder || parameters.size() != m_serverParams.size())
+        return false;
+    for (const auto &[name, value] : parameters) {
+        const auto it = m_serverParams.constFind(name.toUpper());
+        if (it == m_serverParams.cend() || it.value() != value)
+            return false;
+    }
+    return true;
+}
+
 void DataSet::clearServerFilter()
 {
     if (!hasServerFilter())

@@ -62,6 +62,8 @@ public:
     void setServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
                          const QString &orderBy);
     void clearServerFilter();
+    bool hasServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                         const QString &orderBy) const;
     bool hasServerFilter() const { return !m_serverCondition.isEmpty() || !m_serverOrder.isEmpty(); }
     // Whether the rows of this select can be narrowed by a condition on its columns: no
     // grouping, union, distinct or row limit whose result a condition would change.

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using db::DataSet;
 
 namespace {
@@ -361,6 +363,70 @@ TEST_F(DataSetTest, LargeResultOpensWithoutFetchingEverything)
     EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), 4999);
     ds.refresh();
     EXPECT_EQ(ds.recNo(), 4999) << "refresh returns to the same row";
+}
+
+TEST_F(DataSetTest, ReadingEveryRowCanBeCancelledAndTakenUpAgain)
+{
+    constexpr int kRows = 25000;
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                        "INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (:I, 'S' || :I); I = I + 1; END END")
+             .arg(kRows));
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    QList<int> told;
+    EXPECT_FALSE(ds.fetchAll([&told](int rows) {
+        told << rows;
+        return false;
+    }));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(ds.recordCount(), told.front());
+    EXPECT_LT(ds.recordCount(), kRows);
+    EXPECT_FALSE(ds.allFetched());
+
+    EXPECT_TRUE(ds.fetchAll([&told](int rows) {
+        told << rows;
+        return true;
+    }));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.back(), kRows) << "told only while rows are left";
+    EXPECT_EQ(ds.recordCount(), kRows);
+    ds.last();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), kRows - 1);
+}
+
+TEST_F(DataSetTest, ServerFilterNarrowsTheSelectAndOneRefusedChangesNothing)
+{
+    for (int key = 1; key <= 12; ++key)
+        exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (%1, 'S%1')").arg(key));
+    DataSet ds(tr());
+    setUpStores(ds);
+    const QString select = ds.selectSql();
+    ds.open();
+    const auto keys = [&ds] {
+        QList<int> result;
+        ds.fetchAll();
+        for (int row = 0; row < ds.recordCount(); ++row)
+            result << ds.valueAt(row, ds.fieldIndex(QStringLiteral("GEN05_KEY"))).toInt();
+        return result;
+    };
+    ds.setServerFilter(QStringLiteral("GEN05_STORE.GEN05_NAME STARTING WITH :VELMOR_F1"),
+                       {{QStringLiteral("VELMOR_F1"), QStringLiteral("S1")}},
+                       QStringLiteral("GEN05_STORE.GEN05_KEY DESC"));
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1}));
+    EXPECT_EQ(ds.selectSql(), select);
+    ds.refresh();
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1})) << "a refresh keeps the server's filter";
+
+    EXPECT_THROW(ds.setServerFilter(QStringLiteral("NO_SUCH_COLUMN = 1"), {}, {}), db::Error);
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1}));
+
+    ds.clearServerFilter();
+    EXPECT_FALSE(ds.hasServerFilter());
+    EXPECT_EQ(keys().size(), 12);
+    EXPECT_EQ(keys().front(), 1);
 }
 
 TEST_F(DataSetTest, ItemModelEditsOnlyThroughTheDataSet)

@@ -24,9 +24,10 @@ QString comparison(FilterOperator op)
     }
 }
 
+// Lower case, as the grid folds text to compare it: "_" then sorts before letters on both sides.
 QString caseless(const ServerFilter::Field &field)
 {
-    return field.kind == ServerFilter::Field::Kind::Text ? QStringLiteral("UPPER(%1)").arg(field.expression)
+    return field.kind == ServerFilter::Field::Kind::Text ? QStringLiteral("LOWER(%1)").arg(field.expression)
                                                          : field.expression;
 }
 
@@ -153,8 +154,10 @@ std::optional<QString> ServerFilter::leaf(const FilterNode &source, const Field 
         if (field.kind != Field::Kind::Date)
             return std::nullopt;
         const auto range = FilterCriteria::dateRange(source.op, today);
-        condition = e + QStringLiteral(" >= ") + *operand(field, range.first) + QStringLiteral(" AND ") + e +
-            QStringLiteral(" < ") + *operand(field, range.second);
+        // Bound one after the other, so that the names follow the text.
+        const QString from = *operand(field, range.first);
+        const QString to = *operand(field, range.second);
+        condition = e + QStringLiteral(" >= ") + from + QStringLiteral(" AND ") + e + QStringLiteral(" < ") + to;
         break;
     }
     }
@@ -184,7 +187,7 @@ std::optional<QString> ServerFilter::operand(const Field &field, const QVariant 
         const QString text = value.toString();
         if (text.size() > kTextLength)
             return std::nullopt;
-        return QStringLiteral("UPPER(CAST(%1 AS VARCHAR(%2)))").arg(bind(text)).arg(kTextLength);
+        return QStringLiteral("LOWER(CAST(%1 AS VARCHAR(%2)))").arg(bind(text)).arg(kTextLength);
     }
     }
     return std::nullopt;
