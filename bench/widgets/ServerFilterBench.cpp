@@ -146,10 +146,10 @@ int main(int argc, char *argv[])
     // table read on both sides).
     const QString typed[] = {QStringLiteral("delivery note 12"), QStringLiteral("delivery note 99999"),
                              QStringLiteral("no such note")};
-    std::printf("\n%-22s %5s  %12s %12s  %6s   (ms, median of %d rounds; each round's ratio)\n", "typed", "rows",
-                "bare API", "grid", "ratio", rounds);
+    std::printf("\n%-22s %5s  %12s %12s %12s  %6s   (ms, median of %d rounds; each round's ratio)\n", "typed", "rows",
+                "bare API", "grid", "of it paint", "ratio", rounds);
     for (const QString &text : typed) {
-        std::vector<double> bare, shown, ratios;
+        std::vector<double> bare, shown, painting, ratios;
         int gridRows = 0;
         // The same statement the data set runs, written by the same utilities.
         grid.tableView()->setFilterRowText(note, text);
@@ -167,7 +167,10 @@ int main(int argc, char *argv[])
         const auto viaGrid = [&] {
             t.restart();
             grid.tableView()->setFilterRowText(note, text);
+            QElapsedTimer paint;
+            paint.start();
             grid.grab();
+            painting.push_back(ms(paint));
             shown.push_back(ms(t));
             gridRows = ds.recordCount();
             grid.tableView()->setFilterRowText(note, QString());
@@ -180,8 +183,8 @@ int main(int argc, char *argv[])
                 viaGrid();
             ratios.push_back(shown.back() / bare.back());
         }
-        std::printf("%-22s %5d  %12.1f %12.1f  %6.2f  ", qPrintable(text), gridRows, median(bare), median(shown),
-                    median(shown) / median(bare));
+        std::printf("%-22s %5d  %12.1f %12.1f %12.1f  %6.2f  ", qPrintable(text), gridRows, median(bare), median(shown),
+                    median(painting), median(shown) / median(bare));
         for (double r : ratios)
             std::printf(" %.2f", r);
         std::printf("\n");
