@@ -1,5 +1,6 @@
 // Time from process start to the login window on an embedded demo database, against a
-// bare Qt program showing an empty window; both measured in this run, runs interleaved.
+// bare Qt program showing an empty window and against the floor (that window plus the attach
+// and the user list on a thread); all measured in this run, runs interleaved.
 #include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
 #include "db/DatabaseCreator.h"
@@ -59,17 +60,26 @@ int main(int argc, char *argv[])
 
     // One unmeasured run each warms the file cache.
     runOnce(QStringLiteral(STARTUP_BARE), {});
+    runOnce(QStringLiteral(STARTUP_FLOOR), {folder.path()});
     runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()});
-    std::vector<double> bare, velmor;
+    std::vector<double> bare, floor, velmor, ratios;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(runOnce(QStringLiteral(STARTUP_BARE), {}));
+        floor.push_back(runOnce(QStringLiteral(STARTUP_FLOOR), {folder.path()}));
         velmor.push_back(runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()}));
+        ratios.push_back(velmor.back() / floor.back());
     }
     const double bareMs = median(bare);
+    const double floorMs = median(floor);
     const double velmorMs = median(velmor);
-    std::printf("runs each:                         %d\n", runs);
-    std::printf("bare Qt window shown (median):     %.1f ms\n", bareMs);
-    std::printf("velmor to login window (median):   %.1f ms\n", velmorMs);
-    std::printf("ratio velmor / bare:               %.2f (goal: at most 2)\n", velmorMs / bareMs);
+    std::printf("runs each:                               %d\n", runs);
+    std::printf("bare Qt window shown (median):           %.1f ms\n", bareMs);
+    std::printf("floor: window + attach + users (median): %.1f ms\n", floorMs);
+    std::printf("velmor to login window (median):         %.1f ms\n", velmorMs);
+    std::printf("ratio velmor / floor:                    %.2f (goal: at most 1.3); each run:", velmorMs / floorMs);
+    for (double r : ratios)
+        std::printf(" %.2f", r);
+    std::printf("\nratio floor / bare:                      %.2f; velmor / bare %.2f\n", floorMs / bareMs,
+                velmorMs / bareMs);
     return 0;
 }

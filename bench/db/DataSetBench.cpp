@@ -1,9 +1,8 @@
 // Data set against the bare client API, measured in one run on one embedded database:
-//  1. opening a data set over N weighing records and fetching every row, against a plain
-//     isc_dsql_fetch loop over the same statement; memory per row against the raw data;
-//  2. inserting one weighing record with commit-retaining and refresh, against the same
-//     insert and commit-retaining through the bare API.
-// Usage: bench_dataset [ROWS] [INSERTS]
+// opening a data set over N weighing records and fetching every row, against a plain
+// isc_dsql_fetch loop over the same statement; memory per row against the raw data.
+// The save of one record is measured by bench_save.
+// Usage: bench_dataset [ROWS]
 #include "TestDatabase.h"
 
 #include "db/DataSet.h"
@@ -14,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,86 +103,55 @@ void fillRecords(db::Transaction &tr, int rows)
     tr.commit();
 }
 
+struct Memory
+{
+    double residentMb;
+    double heapMb; // bytes the allocator has handed out and not had back
+};
+
+Memory memoryNow()
+{
+    long pages = 0, resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    const struct mallinfo2 info = mallinfo2();
+    return {double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576.0,
+            double(info.uordblks + info.hblkhd) / 1048576.0};
+}
+
+// Open, scroll to the last row and close, again and again: what one round holds must be
+// given back, so that the memory after each close stays where the first close left it.
+void memoryRounds(db::Transaction &tr, int rounds)
+{
+    std::printf("\nopen, scroll to the end and close, %d rounds (memory after each step, MB)\n", rounds);
+    std::printf("  round   open+last: resident   heap   after close: resident   heap\n");
+    const Memory before = memoryNow();
+    std::printf("  before  %28s %20.1f %6.1f\n", "", before.residentMb, before.heapMb);
+    std::vector<Memory> closed;
+    for (int round = 1; round <= rounds; ++round) {
+        db::DataSet ds(tr);
+        ds.setSelectSql(QString::fromLatin1(kSelect));
+        ds.open();
+        ds.last();
+        const Memory full = memoryNow();
+        ds.close();
+        closed.push_back(memoryNow());
+        std::printf("  %5d   %19.1f %6.1f %20.1f %6.1f\n", round, full.residentMb, full.heapMb,
+                    closed.back().residentMb, closed.back().heapMb);
+    }
+    tr.commit();
+    double growth = 0;
+    for (const Memory &m : closed)
+        growth = std::max(growth, m.heapMb - closed.front().heapMb);
+    std::printf("  heap after close, largest growth over the first round: %.2f MB (goal: none)\n", growth);
+}
+
 double seconds(QElapsedTimer &t)
 {
     return double(t.nsecsElapsed()) / 1e9;
-}
-
-const char *const kInsert =
-    "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, GEN02_KEY, GEN03_KEY, MAL01_KEY, SYS01_KEY, MAL02_WEIGHING1, "
-    "MAL02_CR_DATE, MAL02_CR_TIME, MAL02_IO, MAL02_ISPRINT) VALUES (:MAL02_KEY, :GEN02_KEY, :GEN03_KEY, "
-    ":MAL01_KEY, :SYS01_KEY, :MAL02_WEIGHING1, :MAL02_CR_DATE, :MAL02_CR_TIME, :MAL02_IO, :MAL02_ISPRINT)";
-
-double bareInserts(db::Transaction &tr, int count, int firstKey)
-{
-    tr.ensureStarted();
-    ISC_STATUS status[ISC_STATUS_LENGTH];
-    isc_stmt_handle stmt = 0;
-    isc_dsql_allocate_statement(status, tr.database().handle(), &stmt);
-    check(status);
-    const char *sql = "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, GEN02_KEY, GEN03_KEY, MAL01_KEY, SYS01_KEY, "
-                      "MAL02_WEIGHING1, MAL02_CR_DATE, MAL02_CR_TIME, MAL02_IO, MAL02_ISPRINT) "
-                      "VALUES (?, 1, 7, 3, 1, ?, CURRENT_DATE, CURRENT_TIME, 0, 'H')";
-    isc_dsql_prepare(status, tr.handle(), &stmt, 0, sql, SQL_DIALECT_V6, nullptr);
-    check(status);
-    XSQLDA *in = static_cast<XSQLDA *>(std::calloc(1, XSQLDA_LENGTH(2)));
-    in->version = SQLDA_VERSION1;
-    in->sqln = 2;
-    in->sqld = 2;
-    ISC_LONG key = 0;
-    double weight = 0;
-    short notNull = 0;
-    in->sqlvar[0].sqltype = SQL_LONG + 1;
-    in->sqlvar[0].sqllen = sizeof key;
-    in->sqlvar[0].sqldata = reinterpret_cast<char *>(&key);
-    in->sqlvar[0].sqlind = &notNull;
-    in->sqlvar[1].sqltype = SQL_DOUBLE + 1;
-    in->sqlvar[1].sqllen = sizeof weight;
-    in->sqlvar[1].sqldata = reinterpret_cast<char *>(&weight);
-    in->sqlvar[1].sqlind = &notNull;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < count; ++i) {
-        key = firstKey + i;
-        weight = 14000 + i;
-        isc_dsql_execute(status, tr.handle(), &stmt, SQLDA_VERSION1, in);
-        check(status);
-        isc_commit_retaining(status, tr.handle());
-        check(status);
-    }
-    const double elapsed = seconds(t);
-    isc_dsql_free_statement(status, &stmt, DSQL_drop);
-    std::free(in);
-    return elapsed;
-}
-
-double dataSetInserts(db::Transaction &tr, int count)
-{
-    db::DataSet ds(tr);
-    ds.setSelectSql(
-        QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_CR_DATE = CURRENT_DATE AND MAL02_IO = 0"));
-    ds.setInsertSql(QString::fromLatin1(kInsert));
-    ds.setRefreshSql(QStringLiteral("SELECT * FROM MAL02_IO_RECORDS WHERE MAL02_KEY = :MAL02_KEY"));
-    ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
-                    db::DataSet::GeneratorTiming::OnNewRecord);
-    ds.open();
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < count; ++i) {
-        ds.append();
-        ds.setValue(QStringLiteral("GEN02_KEY"), 1);
-        ds.setValue(QStringLiteral("GEN03_KEY"), 7);
-        ds.setValue(QStringLiteral("MAL01_KEY"), 3);
-        ds.setValue(QStringLiteral("SYS01_KEY"), 1);
-        ds.setValue(QStringLiteral("MAL02_WEIGHING1"), 14000.0 + i);
-        ds.setValue(QStringLiteral("MAL02_CR_DATE"), QDate::currentDate());
-        ds.setValue(QStringLiteral("MAL02_CR_TIME"), QTime::currentTime());
-        ds.setValue(QStringLiteral("MAL02_IO"), 0);
-        ds.setValue(QStringLiteral("MAL02_ISPRINT"), QStringLiteral("H"));
-        ds.post();
-        tr.commitRetaining();
-    }
-    return seconds(t);
 }
 
 } // namespace
@@ -190,7 +161,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
-    const int inserts = argc > 2 ? std::atoi(argv[2]) : 2000;
     auto database = support::TestDatabase::embedded();
     db::Transaction &tr = database->transaction();
 
@@ -243,15 +213,6 @@ int main(int argc, char *argv[])
     std::printf("  memory per row: raw column data %.1f B, data set %.1f B   ratio %.2f (goal <= 2.00)\n", rawPerRow,
                 heldPerRow, heldPerRow / rawPerRow);
 
-    double bare = 1e300, viaDataSet = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        bare = std::min(bare, bareInserts(tr, inserts, 2000000000 + round * inserts));
-        viaDataSet = std::min(viaDataSet, dataSetInserts(tr, inserts));
-    }
-    std::printf("\ninsert one weighing record + commit-retaining, %d times (best of %d rounds each)\n", inserts,
-                kRounds);
-    std::printf("  bare client API             : %8.3f s  (%.1f us each)\n", bare, bare / inserts * 1e6);
-    std::printf("  data set (generator, insert, refresh): %8.3f s  (%.1f us each)   ratio %.2f (goal <= 1.50)\n",
-                viaDataSet, viaDataSet / inserts * 1e6, viaDataSet / bare);
+    memoryRounds(tr, 5);
     return 0;
 }

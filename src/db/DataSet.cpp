@@ -1,5 +1,6 @@
 #include "db/DataSet.h"
 
+#include "core/sql/SqlTextUtils.h"
 #include "db/Error.h"
 #include "db/RowStore.h"
 #include "db/Statement.h"
@@ -66,6 +67,104 @@ void DataSet::setSelectSql(const QString &sql)
         close();
     m_selectSql = sql;
     m_select.reset();
+    m_serverCondition.clear();
+    m_serverOrder.clear();
+    m_serverParams.clear();
+}
+
+QString DataSet::effectiveSelectSql() const
+{
+    QString sql = m_selectSql;
+    if (!m_serverCondition.isEmpty())
+        sql = core::sql::SetWhereInSQL(sql, m_serverCondition, true);
+    if (!m_serverOrder.isEmpty())
+        sql = core::sql::PrependOrderByInSQL(sql, m_serverOrder);
+    return sql;
+}
+
+void DataSet::setServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                              const QString &orderBy)
+{
+    if (isMemory())
+        throw Error(QStringLiteral("server filter"), QStringLiteral("A memory data set has no server"));
+    checkBrowseMode();
+    const QString oldCondition = m_serverCondition, oldOrder = m_serverOrder;
+    const QHash<QString, QVariant> oldParams = m_serverParams;
+    m_serverCondition = condition;
+    m_serverOrder = orderBy;
+    m_serverParams.clear();
+    for (const auto &[name, value] : parameters)
+        m_serverParams.insert(name.toUpper(), value);
+    auto prepared = std::make_unique<Statement>(*m_transaction);
+    try {
+        prepared->prepare(effectiveSelectSql());
+    } catch (...) {
+        m_serverCondition = oldCondition;
+        m_serverOrder = oldOrder;
+        m_serverParams = oldParams;
+        throw;
+    }
+    m_select = std::move(prepared);
+    if (isActive())
+        open();
+}
+
+bool DataSet::hasServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                              const QString &orderBy) const
+{
+    if (condition != m_serverCondition || orderBy != m_serverOrder || parameters.size() != m_serverParams.size())
+        return false;
+    for (const auto &[name, value] : parameters) {
+        const auto it = m_serverParams.constFind(name.toUpper());
+        if (it == m_serverParams.cend() || it.value() != value)
+            return false;
+    }
+    return true;
+}
+
+void DataSet::clearServerFilter()
+{
+    if (!hasServerFilter())
+        return;
+    setServerFilter({}, {}, {});
+}
+
+bool DataSet::canFilterOnServer() const
+{
+    static const QRegularExpression changesRows(
+        QStringLiteral(R"(\b(UNION|GROUP|HAVING|DISTINCT|FIRST|SKIP|ROWS|WITH|PLAN)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !isMemory() && !changesRows.match(m_selectSql).hasMatch();
+}
+
+std::optional<core::filter::ServerFilter::Field> DataSet::serverField(const QString &name) const
+{
+    using Kind = core::filter::ServerFilter::Field::Kind;
+    static const QRegularExpression plainName(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    const int index = fieldIndex(name);
+    if (index < 0)
+        return std::nullopt;
+    const Column &column = m_columns[size_t(index)];
+    // A field renamed for a twin name, or computed in the select, has no column to name.
+    if (column.relation.isEmpty() || column.name.isEmpty() ||
+        m_fieldNames[index].compare(column.alias.isEmpty() ? column.name : column.alias, Qt::CaseInsensitive) != 0 ||
+        !plainName.match(column.relation).hasMatch() || !plainName.match(column.name).hasMatch())
+        return std::nullopt;
+    core::filter::ServerFilter::Field field;
+    field.expression = column.relation + u'.' + column.name;
+    field.padded = column.sqlType == SQL_TEXT;
+    switch (column.type) {
+    case ColumnType::Text: field.kind = Kind::Text; break;
+    case ColumnType::SmallInt:
+    case ColumnType::Integer:
+    case ColumnType::BigInt:
+    case ColumnType::Numeric:
+    case ColumnType::Float:
+    case ColumnType::Double: field.kind = Kind::Number; break;
+    case ColumnType::Date: field.kind = Kind::Date; break;
+    default: return std::nullopt;
+    }
+    return field;
 }
 
 void DataSet::setInsertSql(const QString &sql)
@@ -90,6 +189,8 @@ void DataSet::setRefreshSql(const QString &sql)
 {
     m_refreshSql = sql;
     m_refresh.reset();
+    // Whether the insert can stand in for the refresh depends on this statement.
+    m_insert.reset();
 }
 
 void DataSet::setMaster(DataSet *master)
@@ -164,15 +265,19 @@ void DataSet::open()
         // Kept only once prepared, so that the next open prepares again and meets the
         // server's own error rather than an unprepared statement.
         auto select = std::make_unique<Statement>(*m_transaction);
-        select->prepare(m_selectSql);
+        select->prepare(effectiveSelectSql());
         m_select = std::move(select);
     }
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (!m_select->hasParameter(it.key()))
             throw Error(QStringLiteral("open"), QStringLiteral("Unknown parameter \"%1\"").arg(it.key()));
     m_masterValues = masterParameters();
-    for (const QString &name : m_select->parameterNames())
-        m_select->setParameter(name, m_masterValues.value(name.toUpper(), m_params.value(name.toUpper())));
+    for (const QString &name : m_select->parameterNames()) {
+        const QString key = name.toUpper();
+        m_select->setParameter(name,
+                               m_serverParams.contains(key) ? m_serverParams.value(key)
+                                                            : m_masterValues.value(key, m_params.value(key)));
+    }
     m_select->execute();
     m_reopenWithMaster = false;
 
@@ -285,6 +390,16 @@ void DataSet::fetchAll()
 {
     while (!m_allFetched)
         fetchMore(kFetchStep * 20);
+}
+
+bool DataSet::fetchAll(const std::function<bool(int rows)> &progress)
+{
+    while (!m_allFetched) {
+        fetchMore(kFetchStep * 20);
+        if (!m_allFetched && !progress(recordCount()))
+            return false;
+    }
+    return true;
 }
 
 bool DataSet::ensureRow(int row)
@@ -465,12 +580,12 @@ void DataSet::editOrAppend()
 
 QVariant DataSet::nextGeneratorValue(const QString &generator)
 {
-    Statement query(*m_transaction, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
-    query.execute();
-    query.fetch();
-    const QVariant value = query.value(0);
-    query.close();
-    return value;
+    std::unique_ptr<Statement> &query = m_generatorQueries[generator];
+    if (!query)
+        query = std::make_unique<Statement>(*m_transaction,
+                                            QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(generator));
+    query->executeSingleton();
+    return query->value(0);
 }
 
 void DataSet::takeGenerators(GeneratorTiming timing)
@@ -536,6 +651,87 @@ void DataSet::refreshBuffer()
     m_refresh->close();
 }
 
+QString DataSet::returningList()
+{
+    static const QRegularExpression insertInto(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+("[^"]+"|[A-Za-z][A-Za-z0-9_$]*)\s*\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression values(QStringLiteral(R"(\bVALUES\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression other(QStringLiteral(R"(\b(RETURNING|SELECT|MATCHING)\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression join(QStringLiteral(R"(\bJOIN\b)"), QRegularExpression::CaseInsensitiveOption);
+    // Only a plain one-row insert, refreshed from the same table alone, hands back the same
+    // row the refresh would read.
+    const QRegularExpressionMatch target = insertInto.match(m_insertSql);
+    if (m_refreshSql.trimmed().isEmpty() || !target.hasMatch() || !values.match(m_insertSql).hasMatch() ||
+        other.match(m_insertSql).hasMatch() || join.match(m_refreshSql).hasMatch())
+        return {};
+    QString table = target.captured(1);
+    table = table.startsWith(u'"') ? table.mid(1, table.size() - 2) : table.toUpper();
+    if (!m_refresh) {
+        auto refresh = std::make_unique<Statement>(*m_transaction);
+        try {
+            refresh->prepare(m_refreshSql);
+        } catch (const Error &) {
+            // Left for the refresh itself to report, after the insert, as it always did.
+            return {};
+        }
+        m_refresh = std::move(refresh);
+    }
+    QStringList columns;
+    m_returnedFields.clear();
+    for (int i = 0; i < m_refresh->columnCount(); ++i) {
+        const Column &column = m_refresh->column(i);
+        if (column.relation != table || column.name.isEmpty())
+            return {};
+        columns << u'"' + QString(column.name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        m_returnedFields << column.alias;
+    }
+    return columns.join(QStringLiteral(", "));
+}
+
+void DataSet::prepareInsert()
+{
+    if (m_insert || m_insertSql.trimmed().isEmpty())
+        return;
+    m_insertReturns = false;
+    const QString returning = returningList();
+    auto prepared = std::make_unique<Statement>(*m_transaction);
+    if (!returning.isEmpty()) {
+        try {
+            prepared->prepare(m_insertSql + QStringLiteral("\nRETURNING ") + returning);
+            m_insertReturns = true;
+        } catch (const Error &) {
+            // A target that cannot hand rows back (some views) is written and then refreshed.
+        }
+    }
+    if (!m_insertReturns)
+        prepared->prepare(m_insertSql);
+    m_insert = std::move(prepared);
+}
+
+void DataSet::writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues)
+{
+    prepareInsert();
+    if (!m_insertReturns) {
+        write(m_insert, m_insertSql, "insert", oldValues, newValues);
+        return;
+    }
+    m_rowsAffected = 0;
+    run(m_insert, m_insertSql, "insert", oldValues, newValues);
+    // The server handed back the one row it wrote.
+    m_rowsAffected = 1;
+}
+
+void DataSet::takeReturned()
+{
+    for (int i = 0; i < m_returnedFields.size(); ++i) {
+        const int index = fieldIndex(m_returnedFields[i]);
+        if (index >= 0)
+            m_buffer[index] = m_insert->value(i);
+    }
+}
+
 void DataSet::post()
 {
     requireActive("post");
@@ -551,11 +747,16 @@ void DataSet::post()
     if (!isMemory() && m_cachedUpdates) {
         m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
     } else if (!isMemory()) {
-        if (inserting)
-            write(m_insert, m_insertSql, "insert", m_oldValues, m_buffer);
-        else
+        if (inserting) {
+            writeInsert(m_oldValues, m_buffer);
+            if (m_insertReturns)
+                takeReturned();
+            else
+                refreshBuffer();
+        } else {
             write(m_modify, m_modifySql, "modify", m_oldValues, m_buffer);
-        refreshBuffer();
+            refreshBuffer();
+        }
     }
     m_rows->replace(m_current, m_buffer);
     m_buffer.clear();
@@ -676,9 +877,7 @@ void DataSet::applyUpdates()
     try {
         for (const PendingChange &change : m_pending) {
             switch (change.kind) {
-            case PendingChange::Insert:
-                write(m_insert, m_insertSql, "insert", change.oldValues, change.newValues);
-                break;
+            case PendingChange::Insert: writeInsert(change.oldValues, change.newValues); break;
             case PendingChange::Modify:
                 write(m_modify, m_modifySql, "modify", change.oldValues, change.newValues);
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/filter/ServerFilter.h"
 #include "db/Column.h"
 #include "db/Field.h"
 
@@ -9,7 +10,9 @@
 #include <QVector>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -52,6 +55,22 @@ public:
     // A select of one row by the key, run after each post to read what the server computed.
     void setRefreshSql(const QString &sql);
 
+    // Narrows and orders the rows on the server: the condition is merged into the select's
+    // WHERE and the order put in front of its own, the parameters feed the condition. An open
+    // data set runs again; when the server refuses the statement it stays as it was and the
+    // error is thrown. Kept over close and open, dropped with a new select.
+    void setServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                         const QString &orderBy);
+    void clearServerFilter();
+    bool hasServerFilter(const QString &condition, const core::filter::ServerFilter::Parameters &parameters,
+                         const QString &orderBy) const;
+    bool hasServerFilter() const { return !m_serverCondition.isEmpty() || !m_serverOrder.isEmpty(); }
+    // Whether the rows of this select can be narrowed by a condition on its columns: no
+    // grouping, union, distinct or row limit whose result a condition would change.
+    bool canFilterOnServer() const;
+    // A field as the server reaches it, when it is a plain column of a table.
+    std::optional<core::filter::ServerFilter::Field> serverField(const QString &name) const;
+
     // The master's current row feeds the select's parameters of the same names. The data
     // set re-runs when one of those values changes, closes with its master and opens again
     // with it.
@@ -87,6 +106,9 @@ public:
     qint64 rowBytes() const;
     int fetchMore(int count);
     void fetchAll();
+    // Fetches every row left, telling the rows held after each batch; stops when told false
+    // and keeps what was fetched. True when every row is in.
+    bool fetchAll(const std::function<bool(int rows)> &progress);
     bool isEmpty() const;
 
     int recNo() const { return m_current; }
@@ -183,15 +205,27 @@ private:
     void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
              const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     void refreshBuffer();
+    void prepareInsert();
+    QString returningList();
+    void writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
+    void takeReturned();
     QVector<QVariant> currentValues() const;
 
     Transaction *m_transaction;
+    QString effectiveSelectSql() const;
+
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
+    // The insert hands back the refresh's columns itself; these are their field names.
+    bool m_insertReturns = false;
+    QStringList m_returnedFields;
+    std::map<QString, std::unique_ptr<Statement>> m_generatorQueries;
     DataSet *m_master = nullptr;
     QHash<QString, QVariant> m_masterValues; // what the select last took from the master
     bool m_reopenWithMaster = false;
     QHash<QString, QVariant> m_params;
+    QString m_serverCondition, m_serverOrder;
+    QHash<QString, QVariant> m_serverParams;
     std::vector<Generator> m_generators;
     std::vector<std::function<void()>> m_beforePost;
 

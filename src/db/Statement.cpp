@@ -338,6 +338,22 @@ void Statement::execute()
     m_cursorOpen = m_kind == Kind::Select || m_kind == Kind::SelectForUpdate;
 }
 
+bool Statement::executeSingleton()
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("execute"), QStringLiteral("Statement is not prepared"));
+    closeCursor();
+    m_transaction.ensureStarted();
+    Status status;
+    const ISC_STATUS rc = isc_dsql_execute2(status.vector(), m_transaction.handle(), &m_handle, SQLDA_VERSION1, m_in,
+                                            m_out->sqld > 0 ? m_out : nullptr);
+    // No row comes back as the end-of-stream status, as from a fetch.
+    if (rc == 100 || (status.failed() && status.vector()[1] == isc_stream_eof))
+        return false;
+    status.check("execute");
+    return true;
+}
+
 bool Statement::fetch()
 {
     if (m_singletonReady) {

@@ -46,6 +46,10 @@ public:
     // Runs the statement in the transaction, starting it when needed. A select opens its
     // cursor; a procedure or a statement with RETURNING has its one row ready for value().
     void execute();
+    // Runs a select that yields one row at most and has that row ready for value(), in a
+    // single call and without a cursor; false when there is no row. More than one row is
+    // the server's error.
+    bool executeSingleton();
     // Moves to the next row of an open cursor; false at the end.
     bool fetch();
     void close();

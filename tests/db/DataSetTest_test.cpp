@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using db::DataSet;
 
 namespace {
@@ -195,6 +197,64 @@ TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
     EXPECT_DOUBLE_EQ(ds.field(QStringLiteral("MAL02_NET_WEIGHT")).asDouble(), 26100.0);
 }
 
+TEST_F(DataSetTest, SavedRowHoldsWhatTheServerStoredWhetherHandedBackOrReadAgain)
+{
+    // The server changes what it is given: the name is stored in capitals.
+    exec(QStringLiteral("CREATE TRIGGER T_RECORDS_NOTE FOR MAL02_IO_RECORDS BEFORE INSERT OR UPDATE AS BEGIN "
+                        "NEW.MAL02_NOT = UPPER(NEW.MAL02_NOT); END"));
+    exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (5, 'Alpha')"));
+    tr().commit();
+    const QString byKey = QStringLiteral(" WHERE MAL02_IO_RECORDS.MAL02_KEY = :MAL02_KEY");
+    const struct
+    {
+        const char *name;
+        QString net;
+        QString refresh;
+    } cases[] = {
+        {"the table's own columns", QStringLiteral("MAL02_NET_WEIGHT"),
+         QStringLiteral("SELECT * FROM MAL02_IO_RECORDS") + byKey},
+        {"some of them, renamed", QStringLiteral("NET"),
+         QStringLiteral("SELECT MAL02_NET_WEIGHT AS NET, MAL02_NOT FROM MAL02_IO_RECORDS") + byKey},
+        {"with a looked-up name", QStringLiteral("MAL02_NET_WEIGHT"),
+         QStringLiteral("SELECT MAL02_IO_RECORDS.*, CAR01_FIRMALAR.CAR01_NAME FROM MAL02_IO_RECORDS LEFT OUTER JOIN "
+                        "CAR01_FIRMALAR ON (MAL02_IO_RECORDS.CAR01_KEY1 = CAR01_FIRMALAR.CAR01_KEY)") +
+             byKey},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSet ds(tr());
+        ds.setSelectSql(QStringLiteral("SELECT MAL02_IO_RECORDS.*, CAST(NULL AS DOUBLE PRECISION) AS NET, "
+                                       "CAST(NULL AS VARCHAR(100)) AS CAR01_NAME FROM MAL02_IO_RECORDS WHERE 1 = 0"));
+        ds.setInsertSql(QStringLiteral("INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, CAR01_KEY1, MAL02_BRUT_WEIGHT, "
+                                       "MAL02_TARA, MAL02_NOT) VALUES (:MAL02_KEY, :CAR01_KEY1, :MAL02_BRUT_WEIGHT, "
+                                       ":MAL02_TARA, :MAL02_NOT)"));
+        ds.setRefreshSql(c.refresh);
+        ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
+                        DataSet::GeneratorTiming::OnNewRecord);
+        ds.open();
+        for (const double tare : {14020.0, 9000.5}) {
+            ds.append();
+            const qint64 key = ds.field(QStringLiteral("MAL02_KEY")).asInt64();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(MAL02_KEY, 0) FROM RDB$DATABASE")).toLongLong(), key);
+            ds.field(QStringLiteral("CAR01_KEY1")) = 5;
+            ds.field(QStringLiteral("MAL02_BRUT_WEIGHT")) = 40120.0;
+            ds.field(QStringLiteral("MAL02_TARA")) = tare;
+            ds.field(QStringLiteral("MAL02_NOT")) = QStringLiteral("lot %1").arg(key);
+            ds.post();
+            EXPECT_EQ(ds.rowsAffected(), 1);
+            EXPECT_EQ(ds.field(QStringLiteral("MAL02_KEY")).asInt64(), key);
+
+            db::Statement stored(tr(), c.refresh);
+            stored.setParameter(QStringLiteral("MAL02_KEY"), key);
+            ASSERT_TRUE(stored.executeSingleton());
+            for (int i = 0; i < stored.columnCount(); ++i)
+                EXPECT_EQ(ds.value(stored.column(i).alias), stored.value(i)) << stored.column(i).alias.toStdString();
+            EXPECT_DOUBLE_EQ(ds.field(c.net).asDouble(), 40120.0 - tare);
+            EXPECT_EQ(ds.field(QStringLiteral("MAL02_NOT")).asString(), QStringLiteral("LOT %1").arg(key));
+        }
+    }
+}
+
 TEST_F(DataSetTest, DetailFollowsItsMaster)
 {
     exec(QStringLiteral("INSERT INTO CAR01_FIRMALAR (CAR01_KEY, CAR01_NAME) VALUES (1, 'Alpha')"));
@@ -303,6 +363,70 @@ TEST_F(DataSetTest, LargeResultOpensWithoutFetchingEverything)
     EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), 4999);
     ds.refresh();
     EXPECT_EQ(ds.recNo(), 4999) << "refresh returns to the same row";
+}
+
+TEST_F(DataSetTest, ReadingEveryRowCanBeCancelledAndTakenUpAgain)
+{
+    constexpr int kRows = 25000;
+    exec(QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < %1) DO BEGIN "
+                        "INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (:I, 'S' || :I); I = I + 1; END END")
+             .arg(kRows));
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.open();
+    QList<int> told;
+    EXPECT_FALSE(ds.fetchAll([&told](int rows) {
+        told << rows;
+        return false;
+    }));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(ds.recordCount(), told.front());
+    EXPECT_LT(ds.recordCount(), kRows);
+    EXPECT_FALSE(ds.allFetched());
+
+    EXPECT_TRUE(ds.fetchAll([&told](int rows) {
+        told << rows;
+        return true;
+    }));
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_LT(told.back(), kRows) << "told only while rows are left";
+    EXPECT_EQ(ds.recordCount(), kRows);
+    ds.last();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt(), kRows - 1);
+}
+
+TEST_F(DataSetTest, ServerFilterNarrowsTheSelectAndOneRefusedChangesNothing)
+{
+    for (int key = 1; key <= 12; ++key)
+        exec(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_NAME) VALUES (%1, 'S%1')").arg(key));
+    DataSet ds(tr());
+    setUpStores(ds);
+    const QString select = ds.selectSql();
+    ds.open();
+    const auto keys = [&ds] {
+        QList<int> result;
+        ds.fetchAll();
+        for (int row = 0; row < ds.recordCount(); ++row)
+            result << ds.valueAt(row, ds.fieldIndex(QStringLiteral("GEN05_KEY"))).toInt();
+        return result;
+    };
+    ds.setServerFilter(QStringLiteral("GEN05_STORE.GEN05_NAME STARTING WITH :VELMOR_F1"),
+                       {{QStringLiteral("VELMOR_F1"), QStringLiteral("S1")}},
+                       QStringLiteral("GEN05_STORE.GEN05_KEY DESC"));
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1}));
+    EXPECT_EQ(ds.selectSql(), select);
+    ds.refresh();
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1})) << "a refresh keeps the server's filter";
+
+    EXPECT_THROW(ds.setServerFilter(QStringLiteral("NO_SUCH_COLUMN = 1"), {}, {}), db::Error);
+    EXPECT_TRUE(ds.isActive());
+    EXPECT_EQ(keys(), (QList<int>{12, 11, 10, 1}));
+
+    ds.clearServerFilter();
+    EXPECT_FALSE(ds.hasServerFilter());
+    EXPECT_EQ(keys().size(), 12);
+    EXPECT_EQ(keys().front(), 1);
 }
 
 TEST_F(DataSetTest, ItemModelEditsOnlyThroughTheDataSet)

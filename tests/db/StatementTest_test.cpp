@@ -284,3 +284,28 @@ TEST_F(StatementTest, ANulInTheTextIsRefusedNotCutAt)
 }
 
 } // namespace
+
+TEST_F(StatementTest, SingletonSelectRunsAgainAndTellsNoRowFromAnError)
+{
+    for (int id : {1, 2, 3})
+        Statement::executeImmediate(tr(),
+                                    QStringLiteral("INSERT INTO T_TYPES (ID, I) VALUES (%1, %2)").arg(id).arg(id * 10));
+    Statement byId(tr(), QStringLiteral("SELECT I FROM T_TYPES WHERE ID = :ID"));
+    const struct
+    {
+        int id;
+        bool found;
+        QVariant value;
+    } cases[] = {{2, true, 20}, {9, false, {}}, {3, true, 30}, {1, true, 10}};
+    for (const auto &c : cases) {
+        byId.setParameter(QStringLiteral("ID"), c.id);
+        EXPECT_EQ(byId.executeSingleton(), c.found) << "id " << c.id;
+        if (c.found)
+            EXPECT_EQ(byId.value(0).toInt(), c.value.toInt()) << "id " << c.id;
+        EXPECT_FALSE(byId.fetch()) << "no cursor is left open";
+    }
+    Statement several(tr(), QStringLiteral("SELECT I FROM T_TYPES"));
+    EXPECT_THROW(several.executeSingleton(), db::Error);
+    EXPECT_EQ(Statement(tr(), QStringLiteral("SELECT COUNT(*) FROM T_TYPES")).executeSingleton(), true)
+        << "the transaction stays usable";
+}

@@ -39,6 +39,11 @@ QDate toDate(const QVariant &value)
 
 } // namespace
 
+QDate FilterMatcher::dateOf(const QVariant &value)
+{
+    return toDate(value);
+}
+
 FilterMatcher::FilterMatcher(const FilterCriteria &criteria, const FieldIndex &fieldIndex, const QDate &today)
 {
     if (!criteria.isEmpty())

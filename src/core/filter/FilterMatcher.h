@@ -23,6 +23,9 @@ public:
                   const QDate &today = QDate::currentDate());
 
     bool isEmpty() const { return m_nodes.empty(); }
+    // A date operand as the matcher reads it: a date, a time stamp's day, or text as
+    // "MM.dd.yyyy", "yyyy-MM-dd" or "dd.MM.yyyy"; invalid otherwise.
+    static QDate dateOf(const QVariant &value);
 
     // valueAt(field index) gives the row's value of that field.
     template<typename ValueAt>

@@ -3,6 +3,8 @@
 #include "core/sql/TgaAdvancedSQLParser.h"
 #include "core/sql/TgaSelectSQLStatement.h"
 
+#include <QRegularExpression>
+
 #include <functional>
 
 namespace core::sql {
@@ -63,6 +65,16 @@ QString SetOrderByInSQL(const QString &sql, const QString &orderList, bool appen
         TgaSQLOrderByList &orderBy = last->OrderByClause();
         const QString old = orderBy.AsString();
         orderBy.setAsString(append && !old.isEmpty() ? old + QLatin1Char(',') + orderList : orderList);
+    });
+}
+
+QString PrependOrderByInSQL(const QString &sql, const QString &orderList)
+{
+    return editSelect(sql, orderList, [&](TgaSelectSQLStatement &s) {
+        static const QRegularExpression keyword(QStringLiteral("^\\s*order\\s+by\\s*"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const QString old = s.OrderByClause().AsString().remove(keyword).trimmed();
+        s.OrderByClause().setAsString(old.isEmpty() ? orderList : orderList + QStringLiteral(", ") + old);
     });
 }
 

@@ -11,6 +11,8 @@ namespace core::sql {
 // Parser errors (SqlParseError) reach the caller.
 QString SetWhereInSQL(const QString &sql, const QString &condition, bool merge);
 QString SetOrderByInSQL(const QString &sql, const QString &orderList, bool append);
+// Puts `orderList` in front of the statement's own order, which then only breaks its ties.
+QString PrependOrderByInSQL(const QString &sql, const QString &orderList);
 QString SetGroupByInSQL(const QString &sql, const QString &selectList, const QString &groupList);
 
 // Fills every "[|...|]" marker with the marker's own condition and `conditionText`.

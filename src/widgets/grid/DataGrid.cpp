@@ -10,6 +10,7 @@
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/GridTableView.h"
 #include "widgets/grid/GroupByBox.h"
+#include "widgets/grid/ReadProgress.h"
 
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ DataGrid::DataGrid(ViewKind kind, QWidget *parent)
         m_navigator->setSelectedRows([table = m_table] { return table->selectedSourceRows(); });
     }
     layout->addWidget(m_navigator);
+    m_model->setReader([this](db::DataSet &dataSet) { return ReadProgress::readAll(dataSet, this); });
     m_navigator->setModel(m_model);
     connect(m_navigator, &GridNavigator::filterRequested, this, &DataGrid::showFilterBuilder);
     connect(m_navigator, &GridNavigator::dataError, this, &DataGrid::reportError);

@@ -3,6 +3,7 @@
 #include "core/filter/FilterMatcher.h"
 #include "db/DataSet.h"
 #include "db/DataSetModel.h"
+#include "db/Error.h"
 
 #include <QHash>
 
@@ -60,8 +61,14 @@ void GridModel::setDataSet(db::DataSet *dataSet)
         m_lastState = dataSet->state();
         m_source->setAutoEdit(m_autoEdit);
         m_source->setReadOnly(m_readOnly);
-        connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+        // A data set that runs again for the server's filter does so inside this model's reset.
+        connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            if (!m_rebuilding)
+                beginResetModel();
+        });
         connect(m_source, &QAbstractItemModel::modelReset, this, [this] {
+            if (m_rebuilding)
+                return;
             build();
             endResetModel();
             keepCurrentShown();
@@ -180,6 +187,16 @@ void GridModel::setGrouping(const QList<int> &columns)
     rebuild();
 }
 
+bool GridModel::readAll()
+{
+    if (!isActive() || m_source->dataSet().allFetched())
+        return true;
+    if (m_reader)
+        return m_reader(m_source->dataSet());
+    m_source->fetchAll();
+    return true;
+}
+
 void GridModel::setSortOrder(const QList<QPair<int, Qt::SortOrder>> &order)
 {
     m_sortOrder.clear();
@@ -206,11 +223,90 @@ void GridModel::setFilter(const core::filter::FilterCriteria &filter)
 
 bool GridModel::passThrough() const
 {
-    return m_grouping.isEmpty() && m_sortOrder.isEmpty() && m_filter.isEmpty();
+    return m_grouping.isEmpty() && ((m_sortOrder.isEmpty() && m_filter.isEmpty()) || m_onServer);
+}
+
+bool GridModel::placeOnServer()
+{
+    db::DataSet &dataSet = m_source->dataSet();
+    // Rows already held whole are filtered here as always.
+    const bool wanted = !(m_sortOrder.isEmpty() && m_filter.isEmpty()) && !dataSet.isEditing() &&
+        (!dataSet.allFetched() || dataSet.hasServerFilter()) && dataSet.canFilterOnServer();
+    if (!wanted)
+        return false;
+    const auto serverFieldOf = [&dataSet](const QString &name) { return dataSet.serverField(name); };
+    const std::optional<core::filter::ServerFilter> filter = core::filter::ServerFilter::build(m_filter, serverFieldOf);
+    if (!filter)
+        return false;
+    QList<QPair<core::filter::ServerFilter::Field, Qt::SortOrder>> keys;
+    for (const auto &[column, order] : std::as_const(m_sortOrder)) {
+        if (fieldOf(column) < 0)
+            continue;
+        const auto field = dataSet.serverField(m_columns[column]->fieldName());
+        if (!field || m_columns[column]->sortsByDisplayText())
+            return false;
+        keys.append({*field, order});
+    }
+    const QString order = core::filter::ServerFilter::orderBy(keys);
+    if (dataSet.hasServerFilter(filter->condition(), filter->parameters(), order))
+        return true;
+    // The row that was current stays so when it is among the first rows shown.
+    QVector<QVariant> current;
+    for (int f = 0; dataSet.recNo() >= 0 && f < dataSet.fieldCount(); ++f)
+        current << dataSet.value(f);
+    try {
+        dataSet.setServerFilter(filter->condition(), filter->parameters(), order);
+    } catch (const db::Error &) {
+        // The server would not take it (an aliased table, say): the rows are filtered here.
+        return false;
+    }
+    for (int row = 0; !current.isEmpty() && row < dataSet.recordCount(); ++row) {
+        bool same = true;
+        for (int f = 0; same && f < current.size(); ++f)
+            same = dataSet.valueAt(row, f) == current[f];
+        if (same) {
+            dataSet.moveTo(row);
+            break;
+        }
+    }
+    return true;
+}
+
+void GridModel::dropServerFilter()
+{
+    db::DataSet &dataSet = m_source->dataSet();
+    if (dataSet.hasServerFilter() && !dataSet.isEditing())
+        dataSet.clearServerFilter();
 }
 
 void GridModel::rebuild()
 {
+    if (isActive() && m_source->isEditing() &&
+        (m_source->dataSet().hasServerFilter() ||
+         (!m_source->dataSet().allFetched() &&
+          !(m_grouping.isEmpty() && m_sortOrder.isEmpty() && m_filter.isEmpty())))) {
+        // The server filters the rows it holds: an edited row is posted first. One that cannot
+        // be posted stays in edit, and the rows are filtered here as before.
+        try {
+            m_source->checkBrowseMode();
+        } catch (const db::Error &) {}
+    }
+    const QList<int> grouping = m_grouping;
+    if (!grouping.isEmpty() && isActive() &&
+        (!m_source->dataSet().allFetched() || m_source->dataSet().hasServerFilter())) {
+        // First without the grouping: the server's filter is placed and its rows pass through
+        // while every one of them is read.
+        m_grouping.clear();
+        beginResetModel();
+        build();
+        endResetModel();
+        if (!readAll()) {
+            emit groupingDropped();
+            keepCurrentShown();
+            return;
+        }
+        m_grouping = grouping;
+    }
     beginResetModel();
     build();
     endResetModel();
@@ -241,7 +337,16 @@ void GridModel::build()
     m_order.clear();
     m_orderPos.clear();
     resolveFields();
-    if (!isActive() || passThrough())
+    m_onServer = false;
+    if (!isActive())
+        return;
+    // Inside this model's reset: the data set running again must not start another.
+    m_rebuilding = true;
+    m_onServer = placeOnServer();
+    if (!m_onServer)
+        dropServerFilter();
+    m_rebuilding = false;
+    if (passThrough())
         return;
     const db::DataSetModel *source = m_source;
     m_rebuilding = true;

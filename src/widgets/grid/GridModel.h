@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,8 +20,9 @@ namespace widgets {
 
 // The rows a grid view shows: the rows of a data set's item model, filtered, sorted and
 // grouped by columns. Without filter, sort or grouping it passes the source's rows
-// straight through, fetched only as far as the view scrolls; otherwise it works on all
-// rows. Group rows are parents of the rows (or groups) below them. Fetching, the edit
+// straight through, fetched only as far as the view scrolls. A data set not yet read whole
+// is filtered and sorted by the server instead, and its rows pass through as well (grouped
+// here when grouping is asked for); otherwise this model works on all rows. Group rows are parents of the rows (or groups) below them. Fetching, the edit
 // rules and the row count are the source model's; this model maps rows and columns, and
 // reads values only through the source.
 //
@@ -88,6 +90,12 @@ public:
     void setCurrent(int sourceRow);
     // Moves to the first, prior, next or last shown data row, posting an edited row first.
     void step(Step step);
+    // Reads every row left before work that needs them all (grouping, a header filter list),
+    // through the reader when one is set, which may show progress and offer to cancel.
+    // False when it was cancelled; the rows read so far stay.
+    using Reader = std::function<bool(db::DataSet &dataSet)>;
+    void setReader(Reader reader) { m_reader = std::move(reader); }
+    bool readAll();
     // Distinct values of a column over all rows (for header filter lists), sorted.
     QVariantList distinctValues(int column, int limit = -1) const;
 
@@ -106,6 +114,8 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 signals:
+    // Reading every row for the grouping was cancelled, so the rows are no longer grouped.
+    void groupingDropped();
     void currentRowChanged(int sourceRow);
     void stateChanged(db::DataSet::State state);
 
@@ -121,6 +131,8 @@ private:
     };
 
     bool passThrough() const;
+    bool placeOnServer();
+    void dropServerFilter();
     bool forwarding() const { return passThrough() && !m_rebuilding; }
     void dropSource();
     void rebuild();
@@ -152,6 +164,8 @@ private:
     std::vector<int> m_order; // shown data rows in view order
     std::vector<int> m_orderPos; // source row -> its place in m_order, -1 when hidden
     bool m_rebuilding = false;
+    bool m_onServer = false; // the data set filters and sorts on the server
+    Reader m_reader;
     bool m_fetchHeld = false;
     int m_pinnedRow = -1;
     db::DataSet::State m_lastState = db::DataSet::State::Inactive;

@@ -61,6 +61,7 @@ GridTableView::GridTableView(GridModel *model, QWidget *parent)
     connect(m_header, &GridHeader::filterRowOperatorChosen, this,
             [this](int logical, FilterOperator op) { setFilterRowOperator(m_model->column(logical), op); });
     connect(m_header, &GridHeader::filterButtonClicked, this, &GridTableView::showFilterPopup);
+    connect(model, &GridModel::groupingDropped, this, &GridTableView::groupingChanged);
     connect(m_header, &GridHeader::newRowRequested, this, &GridTableView::startNewRow);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridTableView::afterReset);
     connect(m_model, &GridModel::currentRowChanged, this, &GridTableView::followCursor);
@@ -851,7 +852,7 @@ void GridTableView::showFilterPopup(int logicalIndex, const QPoint &globalPos)
 {
     GridColumn *column = m_model->column(logicalIndex);
     // A password column never lists its values.
-    if (!column || column->isPassword())
+    if (!column || column->isPassword() || !m_model->readAll())
         return;
     auto *popup = new HeaderFilterPopup(m_model->distinctValues(logicalIndex), column, this);
     connect(popup, &HeaderFilterPopup::filterChosen, this,

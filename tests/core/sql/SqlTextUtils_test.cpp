@@ -89,6 +89,28 @@ TEST(SqlTextUtils, SetOrderByInSQL)
     }
 }
 
+TEST(SqlTextUtils, PrependOrderByInSQL)
+{
+    const struct
+    {
+        const char *sql;
+        const char *argument;
+        const char *result;
+    } cases[] = {
+        {"DELETE FROM T", "A", "DELETE FROM T"},
+        {"SELECT * FROM T", "", "SELECT * FROM T"},
+        {"SELECT * FROM T", "A", "SELECT * FROM T\r\norder by A "},
+        {"SELECT * FROM T ORDER BY B", "A DESC", "SELECT * FROM T order by A DESC, B "},
+        {"SELECT * FROM T WHERE X = 1 order  by B, C DESC\n", "UPPER(A) ASC NULLS FIRST",
+         "SELECT * FROM T WHERE X = 1 order by UPPER(A) ASC NULLS FIRST, B, C DESC "},
+        {"SELECT * FROM T ORDER BY 2", "A", "SELECT * FROM T order by A, 2 "},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(PrependOrderByInSQL(QString::fromUtf8(c.sql), QString::fromUtf8(c.argument)),
+                  QString::fromUtf8(c.result))
+            << c.sql;
+}
+
 TEST(SqlTextUtils, SetGroupByInSQL)
 {
     const struct
