@@ -117,7 +117,11 @@ TEST(SqlCorpus, ClauseEditsTouchOnlyTheirClause)
         edited = dynamic_cast<TgaSelectSQLStatement *>(after.CurrentStatement());
         ASSERT_NE(edited, nullptr) << qPrintable(file.name);
         now = clausesOf(*edited);
-        EXPECT_EQ(now.orderBy.trimmed(), QStringLiteral("X_MARK")) << qPrintable(file.name);
+        // A union is ordered after its last part.
+        TgaSelectSQLStatement *ordered = edited;
+        while (ordered->NextUnionPart())
+            ordered = ordered->NextUnionPart();
+        EXPECT_EQ(clausesOf(*ordered).orderBy.trimmed(), QStringLiteral("X_MARK")) << qPrintable(file.name);
         EXPECT_EQ(now.fields, before.fields) << qPrintable(file.name);
         // A clause edited right after a word is set off from it by one blank.
         EXPECT_EQ(now.where.trimmed(), before.where.trimmed()) << qPrintable(file.name);
