@@ -1,5 +1,7 @@
 #include "report/ExportTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace report {
@@ -48,6 +50,16 @@ QList<QStringList> ExportTable::rows(const PreparedPage &page)
         i = end;
     }
     return rows;
+}
+
+bool ExportTable::plainNumber(const QString &text, double *value)
+{
+    static const QRegularExpression kNumber(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,14})(\.[0-9]+)?$)"));
+    if (!kNumber.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok;
 }
 
 QList<QStringList> ExportTable::rows(const PreparedReport &report)
