@@ -177,6 +177,11 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
         painter.drawText(strip.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, bandLabel(band));
         painter.fillRect(area, Qt::white);
+        if (band.fillColor.isValid()) {
+            const QRectF body(left, area.top(), right - left, area.height());
+            painter.fillRect(body,
+                             PagePainter::fillBrush(band.fillColor, band.gradientColor, band.gradientDirection, body));
+        }
         // A line every millimetre would be a grey wash at screen size: dots per mm, lines per 5 mm.
         painter.setPen(QColor(235, 235, 235));
         for (double x = left; x <= right; x += 5 * ppm)
@@ -193,6 +198,8 @@ void DesignCanvas::paintEvent(QPaintEvent *)
             item.rectMm =
                 QRectF(m_tmpl->page.leftMarginMm + obj.xMm, area.top() / ppm + obj.yMm, obj.widthMm, obj.heightMm);
             item.text = obj.kind == ReportObject::Kind::Barcode ? sampleBarcode(obj) : obj.text;
+            if (obj.kind == ReportObject::Kind::RichText)
+                item.richText = obj.text;
             PagePainter::paintItem(painter, item, ppm);
             if (obj.frameSides == 0 && obj.kind != ReportObject::Kind::Line) {
                 painter.setPen(QPen(QColor(190, 190, 190), 1, Qt::DotLine));

@@ -13,7 +13,9 @@ constexpr double kSameRowMm = 0.5;
 
 bool carriesText(const PreparedItem &item)
 {
-    return item.source->kind == ReportObject::Kind::Text || item.source->kind == ReportObject::Kind::CheckBox;
+    const ReportObject::Kind kind = item.source->kind;
+    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::RichText ||
+        kind == ReportObject::Kind::CheckBox;
 }
 
 QString cellText(const PreparedItem &item)

@@ -143,7 +143,9 @@ void ReportDesigner::buildToolBar()
     const QList<std::pair<QString, ReportObject::Kind>> objects{
         {tr("Text"), ReportObject::Kind::Text},           {tr("Line"), ReportObject::Kind::Line},
         {tr("Rectangle"), ReportObject::Kind::Rectangle}, {tr("Picture"), ReportObject::Kind::Picture},
-        {tr("Bar code"), ReportObject::Kind::Barcode},    {tr("Check box"), ReportObject::Kind::CheckBox}};
+        {tr("Bar code"), ReportObject::Kind::Barcode},    {tr("Check box"), ReportObject::Kind::CheckBox},
+        {tr("Rich text"), ReportObject::Kind::RichText},  {tr("Gradient"), ReportObject::Kind::Gradient},
+        {tr("Cross table"), ReportObject::Kind::CrossTab}};
     for (const auto &[label, kind] : objects)
         bar->addAction(label, this, [this, kind = kind] { addObject(kind); });
     bar->addSeparator();
@@ -249,7 +251,10 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         {ReportObject::Kind::Rectangle, QStringLiteral("Shape")},
         {ReportObject::Kind::Picture, QStringLiteral("Picture")},
         {ReportObject::Kind::Barcode, QStringLiteral("Barcode")},
-        {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")}};
+        {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")},
+        {ReportObject::Kind::RichText, QStringLiteral("Rich")},
+        {ReportObject::Kind::Gradient, QStringLiteral("Gradient")},
+        {ReportObject::Kind::CrossTab, QStringLiteral("Cross")}};
     ReportObject obj;
     obj.kind = kind;
     obj.name = m_tmpl.uniqueName(kPrefixes.value(kind));
@@ -273,6 +278,25 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         obj.heightMm = std::min(20.0, m_tmpl.bands.at(band).heightMm);
         break;
     case ReportObject::Kind::Text: break;
+    case ReportObject::Kind::RichText:
+        obj.widthMm = 60;
+        obj.heightMm = std::min(10.0, m_tmpl.bands.at(band).heightMm);
+        obj.text = tr("<b>Rich</b> <i>text</i>");
+        break;
+    case ReportObject::Kind::Gradient:
+        obj.widthMm = 60;
+        obj.heightMm = std::min(10.0, m_tmpl.bands.at(band).heightMm);
+        obj.fillColor = QColor(70, 130, 200);
+        obj.gradientColor = Qt::white;
+        break;
+    case ReportObject::Kind::CrossTab:
+        // Rows and columns start on the first fields; cells count rows until a value is set.
+        obj.crossRows = m_fieldNames.isEmpty() ? QString() : QStringLiteral("XSorgu.") + m_fieldNames.value(0);
+        obj.crossColumns = m_fieldNames.size() < 2 ? QString() : QStringLiteral("XSorgu.") + m_fieldNames.value(1);
+        obj.crossFunction = Aggregate::Function::Count;
+        obj.widthMm = 2 * obj.crossCellWidthMm;
+        obj.heightMm = 2 * obj.crossCellHeightMm;
+        break;
     }
     edit(tr("Add object"), {}, [&](ReportTemplate &t) { t.bands[band].objects.append(obj); });
     m_canvas->select(band, static_cast<int>(m_tmpl.bands.at(band).objects.size()) - 1);

@@ -477,7 +477,7 @@ TEST(XlsExport, LongStringTablesContinueAndLongListsTakeFurtherSheets)
     PreparedReport many;
     many.pages.append(PreparedPage{});
     for (int r = 0; r < XlsExporter::kMaxRows + 10; ++r)
-        many.pages[0].items.append(PreparedItem{&cell, QRectF(0, r, 20, 1), QStringLiteral("r%1").arg(r), false});
+        many.pages[0].items.append(PreparedItem{&cell, QRectF(0, r, 20, 1), QStringLiteral("r%1").arg(r), false, {}});
     const QList<test::XlsReader::Sheet> split = test::XlsReader::sheets(XlsExporter::toXls(many));
     ASSERT_EQ(split.size(), 2);
     EXPECT_EQ(split.at(0).name, QStringLiteral("Report 1"));
