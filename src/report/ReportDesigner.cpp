@@ -8,10 +8,14 @@
 #include "report/PropertyPanel.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
+#include "report/ReportSettings.h"
+#include "report/ReportSettingsDialog.h"
 #include "report/TemplateSnapshotCommand.h"
 #include "report/TemplateStorage.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -65,6 +69,9 @@ ReportDesigner::ReportDesigner(QWidget *parent)
     , m_tree(new DataTree)
     , m_undo(new QUndoStack(this))
 {
+    m_passwordPrompt = [this](const QString &question) {
+        return QInputDialog::getText(this, windowTitle(), question, QLineEdit::Password);
+    };
     setWindowTitle(tr("Report Designer"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
@@ -106,6 +113,7 @@ ReportTemplate ReportDesigner::newTemplate()
 {
     ReportTemplate tmpl;
     tmpl.name = tr("New report");
+    tmpl.page = ReportSettings::load().newTemplatePage;
     for (const auto &[name, kind] : {std::pair{QStringLiteral("ReportTitle1"), Band::Kind::ReportTitle},
                                      std::pair{QStringLiteral("MasterData1"), Band::Kind::MasterData},
                                      std::pair{QStringLiteral("PageFooter1"), Band::Kind::PageFooter}}) {
@@ -150,6 +158,7 @@ void ReportDesigner::buildToolBar()
         bar->addAction(label, this, [this, kind = kind] { addObject(kind); });
     bar->addSeparator();
     bar->addAction(tr("Page Setup"), this, &ReportDesigner::pageSetupClicked);
+    bar->addAction(tr("Settings"), this, &ReportDesigner::settingsClicked);
     bar->addAction(tr("Preview"), this, &ReportDesigner::previewClicked);
     layout()->setMenuBar(bar);
 }
@@ -311,18 +320,27 @@ void ReportDesigner::save()
 {
     if (!m_save)
         throw ReportError(tr("This template has no place to be saved; use Save As."));
-    const QByteArray stored = TemplateStorage::save(m_tmpl);
+    const QByteArray stored = TemplateStorage::save(m_tmpl, ReportSettings::load().compressFiles);
     m_save(stored, m_tmpl);
 }
 
 void ReportDesigner::saveAs(const QString &path)
 {
-    TemplateStorage::saveToFile(m_tmpl, path);
+    const ReportSettings settings = ReportSettings::load();
+    QString password;
+    if (settings.encryptFiles) {
+        password = m_passwordPrompt ? m_passwordPrompt(tr("Password for the encrypted file:")) : QString();
+        if (password.isEmpty())
+            throw ReportError(tr("No password was given; the file was not written."));
+    }
+    TemplateStorage::saveToFile(m_tmpl, path, settings.compressFiles, password);
 }
 
 void ReportDesigner::open(const QString &path)
 {
-    setTemplate(TemplateStorage::loadFromFile(path));
+    setTemplate(TemplateStorage::loadFromFile(path, [this] {
+        return m_passwordPrompt ? m_passwordPrompt(tr("Password of the encrypted file:")) : QString();
+    }));
 }
 
 PreparedReport ReportDesigner::preparePreview() const
@@ -386,6 +404,13 @@ void ReportDesigner::pageSetupClicked()
     PageSetupDialog dialog(m_tmpl.page, this);
     if (dialog.exec() == QDialog::Accepted)
         applyPageSettings(dialog.settings());
+}
+
+void ReportDesigner::settingsClicked()
+{
+    ReportSettingsDialog dialog(ReportSettings::load(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.settings().save();
 }
 
 void ReportDesigner::warn(const QString &message)
