@@ -51,7 +51,10 @@ void paintCrossTabPlaceholder(QPainter &painter, const ReportObject &obj, const 
     const double h = obj.crossCellHeightMm * scale;
     painter.setFont(TextMeasurer::fontOf(obj));
     painter.setPen(QPen(obj.frameColor, std::max(0.5, 0.2 * scale)));
-    const QString texts[2][2] = {{QString(), obj.crossColumns}, {obj.crossRows, obj.crossValue}};
+    static const char *const kFunctions[] = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
+    const QString value =
+        QStringLiteral("%1(%2)").arg(QLatin1String(kFunctions[static_cast<int>(obj.crossFunction)]), obj.crossValue);
+    const QString texts[2][2] = {{QString(), obj.crossColumns}, {obj.crossRows, value}};
     for (int row = 0; row < 2; ++row) {
         for (int column = 0; column < 2; ++column) {
             const QRectF cell(r.left() + column * w, r.top() + row * h, w, h);

@@ -13,8 +13,10 @@
 #include "report/TemplateSnapshotCommand.h"
 #include "report/TemplateStorage.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -160,7 +162,51 @@ void ReportDesigner::buildToolBar()
     bar->addAction(tr("Page Setup"), this, &ReportDesigner::pageSetupClicked);
     bar->addAction(tr("Settings"), this, &ReportDesigner::settingsClicked);
     bar->addAction(tr("Preview"), this, &ReportDesigner::previewClicked);
-    layout()->setMenuBar(bar);
+
+    // The editing aids go on a second row, so that neither row is cut off.
+    auto *aids = new QToolBar(this);
+    aids->addAction(tr("Copy"), m_canvas, &DesignCanvas::copySelection);
+    aids->addAction(tr("Paste"), m_canvas, &DesignCanvas::paste);
+    aids->addSeparator();
+    const QList<std::pair<QString, DesignCanvas::Edge>> edges{{tr("Align Left"), DesignCanvas::Edge::Left},
+                                                              {tr("Align Top"), DesignCanvas::Edge::Top},
+                                                              {tr("Align Right"), DesignCanvas::Edge::Right},
+                                                              {tr("Align Bottom"), DesignCanvas::Edge::Bottom}};
+    for (const auto &[label, edge] : edges)
+        aids->addAction(label, this, [this, edge = edge] { m_canvas->align(edge); });
+    aids->addSeparator();
+    QAction *snap = aids->addAction(tr("Snap to Grid"));
+    snap->setObjectName(QStringLiteral("snapToGrid"));
+    snap->setCheckable(true);
+    snap->setChecked(m_canvas->snapToGrid());
+    connect(snap, &QAction::toggled, m_canvas, &DesignCanvas::setSnapToGrid);
+    aids->addSeparator();
+    auto *zoomBox = new QComboBox;
+    zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    for (const int percent : {25, 50, 75, 100, 150, 200, 300, 400})
+        zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent / 100.0);
+    zoomBox->setCurrentIndex(zoomBox->findData(1.0));
+    connect(zoomBox, &QComboBox::activated, this,
+            [this, zoomBox](int index) { m_canvas->setZoom(zoomBox->itemData(index).toDouble()); });
+    connect(m_canvas, &DesignCanvas::zoomChanged, zoomBox, [zoomBox](double zoom) {
+        const int index = zoomBox->findData(zoom);
+        if (index < 0) {
+            zoomBox->addItem(QStringLiteral("%1 %").arg(qRound(zoom * 100)), zoom);
+            zoomBox->setCurrentIndex(zoomBox->count() - 1);
+        } else {
+            zoomBox->setCurrentIndex(index);
+        }
+    });
+    aids->addWidget(new QLabel(tr(" Zoom ")));
+    aids->addWidget(zoomBox);
+
+    auto *bars = new QWidget;
+    auto *rows = new QVBoxLayout(bars);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(bar);
+    rows->addWidget(aids);
+    layout()->setMenuBar(bars);
 }
 
 void ReportDesigner::setTemplate(const ReportTemplate &tmpl)
@@ -307,7 +353,12 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         obj.heightMm = 2 * obj.crossCellHeightMm;
         break;
     }
-    edit(tr("Add object"), {}, [&](ReportTemplate &t) { t.bands[band].objects.append(obj); });
+    edit(tr("Add object"), {}, [&](ReportTemplate &t) {
+        // A cross table's first cells should show whole in its band.
+        if (kind == ReportObject::Kind::CrossTab)
+            t.bands[band].heightMm = std::max(t.bands.at(band).heightMm, obj.heightMm);
+        t.bands[band].objects.append(obj);
+    });
     m_canvas->select(band, static_cast<int>(m_tmpl.bands.at(band).objects.size()) - 1);
 }
 
