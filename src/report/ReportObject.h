@@ -59,7 +59,8 @@ struct ReportObject
     bool barcodeShowText = true;
 
     // Cross table: the expressions giving a row's and a column's heading and the value
-    // aggregated into their cell; one cell's size.
+    // aggregated into their cell; one cell's size. It holds the rows read when its band
+    // prints: in a summary all of them, in a group footer those of its group.
     QString crossRows;
     QString crossColumns;
     QString crossValue;
