@@ -12,12 +12,13 @@ mkdir -p "$out"
 bin="$out/template_fuzzer"
 sources=("$here/TemplateFuzzer.cpp" "$top/src/report/TemplateJson.cpp" "$top/src/report/TemplateStorage.cpp"
          "$top/src/report/GzipCodec.cpp" "$top/src/report/ReportError.cpp" "$top/src/report/ReportTemplate.cpp"
-         "$top/src/report/PageSettings.cpp" "$top/src/report/DisplayFormat.cpp" "$top/src/report/ExportFile.cpp")
+         "$top/src/report/PageSettings.cpp" "$top/src/report/DisplayFormat.cpp" "$top/src/report/ExportFile.cpp"
+         "$top/src/report/TemplateCipher.cpp")
 newest=$(ls -t "${sources[@]}" "$top"/src/report/*.h | head -n1)
 if [ ! -x "$bin" ] || [ "$newest" -nt "$bin" ]; then
   # shellcheck disable=SC2046
   "$cxx" -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-    -I"$top/src" $(pkg-config --cflags Qt6Gui) "${sources[@]}" $(pkg-config --libs Qt6Gui zlib) -o "$bin"
+    -I"$top/src" $(pkg-config --cflags Qt6Gui) "${sources[@]}" $(pkg-config --libs Qt6Gui zlib libsodium) -o "$bin"
 fi
 # Work on a copy so that a run adds nothing to the seeds kept in the repository.
 corpus="$out/corpus"

@@ -22,6 +22,10 @@ struct Band
     QString child;
     bool startNewPage = false;
     bool reprintOnNewPage = false;
+    // The band's background across the page body; gradientColor as for objects.
+    QColor fillColor;
+    QColor gradientColor;
+    ReportObject::GradientDirection gradientDirection = ReportObject::GradientDirection::Vertical;
     QList<ReportObject> objects;
 
     bool operator==(const Band &) const = default;

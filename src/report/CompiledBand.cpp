@@ -2,6 +2,7 @@
 
 #include "report/ExpressionEngine.h"
 #include "report/ReportError.h"
+#include "report/RichText.h"
 #include "report/ScriptFunctionAnswers.h"
 #include "report/TextMeasurer.h"
 
@@ -19,8 +20,8 @@ bool usesPage(const QString &expression)
 
 bool hasText(ReportObject::Kind kind)
 {
-    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::Barcode ||
-        kind == ReportObject::Kind::CheckBox;
+    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::RichText ||
+        kind == ReportObject::Kind::Barcode || kind == ReportObject::Kind::CheckBox;
 }
 
 } // namespace
@@ -91,6 +92,9 @@ BandInstance CompiledBand::instantiate(ExpressionEngine &engine) const
         values.append(aggregate.result());
     engine.setAggregateValues(values);
     for (const CompiledObject &compiled : m_objects) {
+        // A cross table's cells are laid out by the run once its rows are known.
+        if (compiled.object->kind == ReportObject::Kind::CrossTab)
+            continue;
         PreparedItem item;
         item.source = compiled.object;
         item.rectMm = compiled.object->rectMm();
@@ -129,6 +133,13 @@ void CompiledBand::fill(PreparedItem &item, const CompiledObject &compiled, Expr
         item.checked = ScriptFunctionAnswers::toBoolean(item.text);
         return;
     }
+    if (object.kind == ReportObject::Kind::RichText) {
+        item.richText = item.text;
+        item.text = RichText::plainText(item.richText);
+        if (object.stretch)
+            item.rectMm.setHeight(std::max(object.heightMm, RichText::heightMm(object, item.richText)));
+        return;
+    }
     if (object.kind == ReportObject::Kind::Text && object.stretch)
         item.rectMm.setHeight(std::max(object.heightMm, TextMeasurer::heightMm(object, item.text)));
 }
@@ -142,7 +153,9 @@ QString CompiledBand::evaluateText(const CompiledObject &compiled, ExpressionEng
             continue;
         }
         const QVariant value = engine.evaluateRewritten(segment.text, where(*compiled.object));
-        text += compiled.object->displayFormat.format(value);
+        const QString shown = compiled.object->displayFormat.format(value);
+        // Data in rich text is text, never markup.
+        text += compiled.object->kind == ReportObject::Kind::RichText ? shown.toHtmlEscaped() : shown;
     }
     return text;
 }

@@ -7,14 +7,25 @@
 namespace report {
 
 // The designer's page: bands stacked under their title strips, objects drawn as they will
-// print, a millimetre grid; select, move and resize with mouse or keyboard, and drop
-// fields or script functions dragged from the data tree.
+// print, a millimetre grid. Objects are selected by click, Shift+click or a rubber band,
+// moved and resized with mouse or keyboard, copied and pasted, aligned; bands are resized
+// by dragging their lower edge; Ctrl+wheel zooms. Fields and script functions dragged from
+// the data tree are dropped as texts.
 class DesignCanvas : public QWidget
 {
     Q_OBJECT
 public:
+    // One object by its band's and its own index.
+    using ObjectRef = std::pair<int, int>;
+    enum class Edge { Left, Top, Right, Bottom };
+
     static constexpr int kStripPx = 18;
     static constexpr double kSnapMm = 1.0;
+    static constexpr double kPasteOffsetMm = 5.0;
+    static constexpr double kMinZoom = 0.25;
+    static constexpr double kMaxZoom = 4.0;
+    // Clipboard format of copied objects: a template text holding one band with them.
+    static constexpr auto kMimeType = "application/x-velmor-report-objects";
 
     explicit DesignCanvas(QWidget *parent = nullptr);
 
@@ -23,9 +34,23 @@ public:
     void setTemplate(ReportTemplate *tmpl);
     void refresh();
 
+    // The band selected, or the band of the object selected last.
     int selectedBand() const { return m_band; }
-    int selectedObject() const { return m_object; }
+    // The object selected last, which the property panel shows; -1 for none.
+    int selectedObject() const { return m_selection.isEmpty() ? -1 : m_selection.last().second; }
+    const QList<ObjectRef> &selection() const { return m_selection; }
     void select(int band, int object);
+    void setSelection(const QList<ObjectRef> &objects);
+
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+    bool snapToGrid() const { return m_snap; }
+    void setSnapToGrid(bool on) { m_snap = on; }
+
+    void copySelection();
+    void paste();
+    // Moves the selected objects so that their given edges line up with the outermost one.
+    void align(Edge edge);
 
     double pixelsPerMm() const;
     QRectF bandRect(int band) const;
@@ -34,6 +59,7 @@ public:
 
 Q_SIGNALS:
     void selectionChanged();
+    void zoomChanged(double zoom);
     void editFinished(const QString &label, const ReportTemplate &before, const QString &mergeKey);
 
 protected:
@@ -42,27 +68,38 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
 private:
-    enum class Drag { None, Move, Resize };
+    enum class Drag { None, Move, Resize, ResizeBand, Rubber };
 
     double bandTop(int band) const;
     int bandAt(const QPointF &pos) const;
+    // The band whose lower edge is under the position, or -1.
+    int bandEdgeAt(const QPointF &pos) const;
     int objectAt(int band, const QPointF &pos) const;
     QRectF handleRect() const;
-    ReportObject *selected();
+    ReportObject *primary();
+    void toggle(int band, int object);
+    void deleteSelection();
+    void moveSelection(double dx, double dy, bool resize);
     void edit(const QString &label, const std::function<void(ReportTemplate &)> &change, const QString &mergeKey = {});
-    static double snap(double mm);
+    double snap(double mm) const;
 
     ReportTemplate *m_tmpl = nullptr;
     int m_band = -1;
-    int m_object = -1;
+    QList<ObjectRef> m_selection;
+    double m_zoom = 1.0;
+    bool m_snap = true;
     Drag m_drag = Drag::None;
     QPointF m_pressPos;
-    QRectF m_pressRectMm;
+    QList<QRectF> m_pressRectsMm;
+    int m_dragBand = -1;
+    double m_pressHeightMm = 0;
+    QRectF m_rubber;
     ReportTemplate m_beforeDrag;
     bool m_dragged = false;
 };

@@ -4,19 +4,23 @@
 #include "report/DbfExporter.h"
 #include "report/HtmlExporter.h"
 #include "report/ImageExporter.h"
+#include "report/OdsExporter.h"
 #include "report/OdtExporter.h"
 #include "report/PdfExporter.h"
 #include "report/ReportError.h"
+#include "report/RtfExporter.h"
 #include "report/TextExporter.h"
+#include "report/XlsExporter.h"
 #include "report/XlsxExporter.h"
 
 namespace report {
 
 QStringList ExportFormat::names()
 {
-    return {QStringLiteral("pdf"),  QStringLiteral("html"), QStringLiteral("csv"),
-            QStringLiteral("png"),  QStringLiteral("jpeg"), QStringLiteral("txt"),
-            QStringLiteral("xlsx"), QStringLiteral("odt"),  QStringLiteral("dbf")};
+    return {QStringLiteral("pdf"),  QStringLiteral("html"), QStringLiteral("rtf"), QStringLiteral("png"),
+            QStringLiteral("jpeg"), QStringLiteral("gif"),  QStringLiteral("csv"), QStringLiteral("xls"),
+            QStringLiteral("xlsx"), QStringLiteral("ods"),  QStringLiteral("odt"), QStringLiteral("dbf"),
+            QStringLiteral("txt")};
 }
 
 QString ExportFormat::fileFilter(const QString &name)
@@ -39,6 +43,14 @@ QStringList ExportFormat::write(const PreparedReport &report, const QString &nam
         return ImageExporter::write(report, path, "PNG", 150, pageDone);
     else if (format == QLatin1String("jpeg") || format == QLatin1String("jpg"))
         return ImageExporter::write(report, path, "JPEG", 150, pageDone);
+    else if (format == QLatin1String("gif"))
+        return ImageExporter::write(report, path, "GIF", 150, pageDone);
+    else if (format == QLatin1String("rtf"))
+        RtfExporter::write(report, path);
+    else if (format == QLatin1String("xls"))
+        XlsExporter::write(report, path);
+    else if (format == QLatin1String("ods"))
+        OdsExporter::write(report, path);
     else if (format == QLatin1String("txt"))
         TextExporter::write(report, path);
     else if (format == QLatin1String("xlsx"))

@@ -9,8 +9,9 @@
 
 namespace report {
 
-// The export formats by their names ("pdf", "html", "csv", "png", "jpeg", "txt", "xlsx",
-// "odt", "dbf") for the preview's export menu and the command-line tool.
+// The export formats by their names ("pdf", "html", "rtf", "png", "jpeg", "gif", "csv",
+// "xls", "xlsx", "ods", "odt", "dbf", "txt") for the preview's export menu and the
+// command-line tool.
 class ExportFormat
 {
 public:

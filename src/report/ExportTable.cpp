@@ -1,5 +1,7 @@
 #include "report/ExportTable.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace report {
@@ -11,7 +13,9 @@ constexpr double kSameRowMm = 0.5;
 
 bool carriesText(const PreparedItem &item)
 {
-    return item.source->kind == ReportObject::Kind::Text || item.source->kind == ReportObject::Kind::CheckBox;
+    const ReportObject::Kind kind = item.source->kind;
+    return kind == ReportObject::Kind::Text || kind == ReportObject::Kind::RichText ||
+        kind == ReportObject::Kind::CheckBox;
 }
 
 QString cellText(const PreparedItem &item)
@@ -48,6 +52,16 @@ QList<QStringList> ExportTable::rows(const PreparedPage &page)
         i = end;
     }
     return rows;
+}
+
+bool ExportTable::plainNumber(const QString &text, double *value)
+{
+    static const QRegularExpression kNumber(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,14})(\.[0-9]+)?$)"));
+    if (!kNumber.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    *value = text.toDouble(&ok);
+    return ok;
 }
 
 QList<QStringList> ExportTable::rows(const PreparedReport &report)

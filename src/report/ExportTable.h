@@ -14,6 +14,9 @@ class ExportTable
 public:
     static QList<QStringList> rows(const PreparedReport &report);
     static QList<QStringList> rows(const PreparedPage &page);
+    // A cell text that spreadsheets should take as a number: digits with an optional sign
+    // and decimal point, and no leading zero that would be lost (a plate or a postcode).
+    static bool plainNumber(const QString &text, double *value);
 };
 
 } // namespace report

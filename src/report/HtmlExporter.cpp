@@ -67,7 +67,13 @@ QString itemHtml(const PreparedItem &item)
         QStringLiteral("left:%1;top:%2;width:%3;height:%4;")
             .arg(mm(item.rectMm.left()), mm(item.rectMm.top()), mm(item.rectMm.width()), mm(item.rectMm.height()));
     style += borderCss(obj);
-    if (obj.fillColor.isValid())
+    if (obj.fillColor.isValid() && obj.gradientColor.isValid())
+        style +=
+            QStringLiteral("background:linear-gradient(%1,%2,%3);")
+                .arg(obj.gradientDirection == ReportObject::GradientDirection::Vertical ? QStringLiteral("to bottom")
+                                                                                        : QStringLiteral("to right"),
+                     colorCss(obj.fillColor), colorCss(obj.gradientColor));
+    else if (obj.fillColor.isValid())
         style += QStringLiteral("background:%1;").arg(colorCss(obj.fillColor));
     switch (obj.kind) {
     case ReportObject::Kind::Text: {
@@ -90,6 +96,12 @@ QString itemHtml(const PreparedItem &item)
         text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         return QStringLiteral("<div class=\"t\" style=\"%1\">%2</div>\n").arg(style, text);
     }
+    case ReportObject::Kind::Gradient: return QStringLiteral("<div class=\"o\" style=\"%1\"></div>\n").arg(style);
+    case ReportObject::Kind::RichText:
+        // Drawn as the page shows it; the plain text stays for search and reading aloud.
+        return QStringLiteral("<div class=\"o\" style=\"%1\" title=\"%2\">%3</div>\n")
+            .arg(style, item.text.toHtmlEscaped(), embeddedImage(item));
+    case ReportObject::Kind::CrossTab: return {};
     case ReportObject::Kind::Line:
     case ReportObject::Kind::Rectangle:
     case ReportObject::Kind::Picture:

@@ -1,6 +1,7 @@
 #include "report/ImageExporter.h"
 
 #include "report/ExportFile.h"
+#include "report/GifEncoder.h"
 #include "report/PagePainter.h"
 #include "report/ReportError.h"
 
@@ -37,11 +38,16 @@ QStringList ImageExporter::write(const PreparedReport &report, const QString &pa
             ? path
             : info.dir().filePath(
                   QStringLiteral("%1_%2.%3").arg(info.completeBaseName()).arg(p + 1).arg(info.suffix()));
+        const QImage image = render(report.pages.at(p), dpi);
         QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!render(report.pages.at(p), dpi).save(&buffer, format, 90))
-            throw ReportError(QStringLiteral("The image \"%1\" could not be made.").arg(file));
+        if (qstrcmp(format, "GIF") == 0) {
+            bytes = GifEncoder::encode(image);
+        } else {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, format, 90))
+                throw ReportError(QStringLiteral("The image \"%1\" could not be made.").arg(file));
+        }
         ExportFile::write(file, bytes);
         written.append(file);
         if (pageDone)

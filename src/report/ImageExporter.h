@@ -15,7 +15,7 @@ class ImageExporter
 {
 public:
     static QImage render(const PreparedPage &page, double dpi);
-    // `format` is "PNG" or "JPEG"; returns the files written; throws ReportError.
+    // `format` is "PNG", "JPEG" or "GIF"; returns the files written; throws ReportError.
     // pageDone is called after every page; what it throws ends the export there.
     static QStringList write(const PreparedReport &report, const QString &path, const char *format, double dpi = 150,
                              const std::function<void(int pagesDone)> &pageDone = {});

@@ -2,7 +2,7 @@
 
 #include "report/ExportFile.h"
 #include "report/ExportTable.h"
-#include "report/ZipWriter.h"
+#include "report/OpenDocumentPackage.h"
 
 #include <QXmlStreamWriter>
 
@@ -68,28 +68,11 @@ QByteArray content(const PreparedReport &report)
     return xml;
 }
 
-QByteArray manifest()
-{
-    return QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-        "manifest:version=\"1.2\">\n"
-        " <manifest:file-entry manifest:full-path=\"/\" "
-        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/>\n"
-        " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
-        "</manifest:manifest>\n");
-}
-
 } // namespace
 
 QByteArray OdtExporter::toOdt(const PreparedReport &report)
 {
-    ZipWriter zip;
-    // The media type comes first and uncompressed so that tools can recognise the file.
-    zip.add(QStringLiteral("mimetype"), QByteArrayLiteral("application/vnd.oasis.opendocument.text"), false);
-    zip.add(QStringLiteral("META-INF/manifest.xml"), manifest());
-    zip.add(QStringLiteral("content.xml"), content(report));
-    return zip.archive();
+    return OpenDocumentPackage::build(QStringLiteral("application/vnd.oasis.opendocument.text"), content(report));
 }
 
 void OdtExporter::write(const PreparedReport &report, const QString &path)

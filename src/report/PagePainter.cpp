@@ -1,6 +1,7 @@
 #include "report/PagePainter.h"
 
 #include "report/BarcodeRenderer.h"
+#include "report/RichText.h"
 #include "report/TextMeasurer.h"
 
 #include <QImage>
@@ -41,6 +42,28 @@ void paintPicture(QPainter &painter, const ReportObject &obj, const QRectF &r)
     const QRectF target(r.left() + (r.width() - fitted.width()) / 2, r.top() + (r.height() - fitted.height()) / 2,
                         fitted.width(), fitted.height());
     painter.drawImage(target, image);
+}
+
+// Where the designer shows a cross table: a small grid with the three expressions.
+void paintCrossTabPlaceholder(QPainter &painter, const ReportObject &obj, const QRectF &r, double scale)
+{
+    const double w = obj.crossCellWidthMm * scale;
+    const double h = obj.crossCellHeightMm * scale;
+    painter.setFont(TextMeasurer::fontOf(obj));
+    painter.setPen(QPen(obj.frameColor, std::max(0.5, 0.2 * scale)));
+    static const char *const kFunctions[] = {"SUM", "COUNT", "MIN", "MAX", "AVG"};
+    const QString value =
+        QStringLiteral("%1(%2)").arg(QLatin1String(kFunctions[static_cast<int>(obj.crossFunction)]), obj.crossValue);
+    const QString texts[2][2] = {{QString(), obj.crossColumns}, {obj.crossRows, value}};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const QRectF cell(r.left() + column * w, r.top() + row * h, w, h);
+            if (row == 0 || column == 0)
+                painter.fillRect(cell, QColor(230, 230, 230));
+            painter.drawRect(cell);
+            painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, texts[row][column]);
+        }
+    }
 }
 
 void paintCheckBox(QPainter &painter, const PreparedItem &item, const QRectF &r, double scale)
@@ -91,7 +114,7 @@ void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double 
     const QRectF r = toDevice(item.rectMm, pixelsPerMm);
     painter.save();
     if (obj.fillColor.isValid() && obj.kind != ReportObject::Kind::Line)
-        painter.fillRect(r, obj.fillColor);
+        painter.fillRect(r, fillBrush(obj.fillColor, obj.gradientColor, obj.gradientDirection, r));
     switch (obj.kind) {
     case ReportObject::Kind::Text: {
         painter.setFont(TextMeasurer::fontOf(obj));
@@ -117,9 +140,24 @@ void PagePainter::paintItem(QPainter &painter, const PreparedItem &item, double 
         BarcodeRenderer::paint(painter, r, obj.barcodeSymbology, item.text, obj.barcodeShowText);
         break;
     case ReportObject::Kind::CheckBox: paintCheckBox(painter, item, r, pixelsPerMm); break;
+    case ReportObject::Kind::RichText: RichText::paint(painter, obj, item.richText, r, pixelsPerMm); break;
+    case ReportObject::Kind::Gradient: break;
+    case ReportObject::Kind::CrossTab: paintCrossTabPlaceholder(painter, obj, r, pixelsPerMm); break;
     }
     paintFrame(painter, obj, r, pixelsPerMm);
     painter.restore();
+}
+
+QBrush PagePainter::fillBrush(const QColor &from, const QColor &to, ReportObject::GradientDirection direction,
+                              const QRectF &r)
+{
+    if (!to.isValid())
+        return from;
+    const QPointF end = direction == ReportObject::GradientDirection::Vertical ? r.bottomLeft() : r.topRight();
+    QLinearGradient gradient(r.topLeft(), end);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    return gradient;
 }
 
 } // namespace report

@@ -2,6 +2,8 @@
 
 #include "report/PreparedPage.h"
 
+#include <QBrush>
+
 class QPainter;
 
 namespace report {
@@ -13,6 +15,9 @@ class PagePainter
 public:
     static void paint(QPainter &painter, const PreparedPage &page, double pixelsPerMm);
     static void paintItem(QPainter &painter, const PreparedItem &item, double pixelsPerMm);
+    // A plain fill, or a two-colour gradient across the rectangle when `to` is valid.
+    static QBrush fillBrush(const QColor &from, const QColor &to, ReportObject::GradientDirection direction,
+                            const QRectF &r);
 };
 
 } // namespace report

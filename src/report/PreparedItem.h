@@ -13,8 +13,11 @@ struct PreparedItem
 {
     const ReportObject *source = nullptr;
     QRectF rectMm;
+    // For rich text its plain text, which find and the table-like exports read.
     QString text;
     bool checked = false;
+    // Rich text: the evaluated HTML that is drawn.
+    QString richText;
 };
 
 } // namespace report

@@ -5,6 +5,8 @@
 #include "report/ReportTemplate.h"
 
 #include <QList>
+
+#include <deque>
 #include <memory>
 
 namespace report {
@@ -13,6 +15,9 @@ namespace report {
 struct PreparedReport
 {
     std::shared_ptr<const ReportTemplate> tmpl;
+    // Objects the run made for items of no template object (band backgrounds, cross table
+    // cells); a deque keeps the items' pointers valid as it grows.
+    std::shared_ptr<std::deque<ReportObject>> derived;
     QList<PreparedPage> pages;
     QList<OutlineEntry> outline;
 };

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -34,6 +35,14 @@ const QList<std::pair<QString, int>> kSymbologies{
     {QStringLiteral("Code 128"), 20}, {QStringLiteral("Code 39"), 8},      {QStringLiteral("EAN-13"), 13},
     {QStringLiteral("QR Code"), 58},  {QStringLiteral("Data Matrix"), 71}, {QStringLiteral("Interleaved 2 of 5"), 3},
 };
+
+QLineEdit *colorEdit(const QColor &color, const QString &objectName)
+{
+    auto *edit = new QLineEdit(color.isValid() ? color.name() : QString());
+    edit->setObjectName(objectName);
+    edit->setPlaceholderText(QObject::tr("none, or #rrggbb"));
+    return edit;
+}
 
 } // namespace
 
@@ -80,6 +89,34 @@ void PropertyPanel::changeBand(const QString &property, const std::function<void
     const int band = m_band;
     m_edit(tr("Change %1").arg(property), QStringLiteral("band:%1:%2").arg(band).arg(property),
            [=](ReportTemplate &t) { apply(t.bands[band]); });
+}
+
+void PropertyPanel::addFillRows(const QColor &fill, const QColor &gradient, ReportObject::GradientDirection direction,
+                                const std::function<void(const QString &, const FillChange &)> &apply)
+{
+    const auto connectColor = [this, apply](QLineEdit *edit, const QString &property, QColor FillState::*member) {
+        connect(edit, &QLineEdit::editingFinished, this, [edit, property, member, apply] {
+            const QColor color = edit->text().isEmpty() ? QColor() : QColor::fromString(edit->text());
+            if (edit->text().isEmpty() || color.isValid())
+                apply(property, [member, color](FillState &state) { state.*member = color; });
+        });
+    };
+    auto *fillEdit = colorEdit(fill, QStringLiteral("fill"));
+    connectColor(fillEdit, QStringLiteral("fill"), &FillState::color);
+    m_form->addRow(tr("Fill"), fillEdit);
+    auto *gradientEdit = colorEdit(gradient, QStringLiteral("gradient"));
+    gradientEdit->setToolTip(tr("With a fill: the fill fades into this colour"));
+    connectColor(gradientEdit, QStringLiteral("gradient"), &FillState::gradient);
+    m_form->addRow(tr("Gradient to"), gradientEdit);
+    auto *directionBox = new QComboBox;
+    directionBox->setObjectName(QStringLiteral("gradientDirection"));
+    directionBox->addItems({tr("Top to bottom"), tr("Left to right")});
+    directionBox->setCurrentIndex(static_cast<int>(direction));
+    connect(directionBox, &QComboBox::activated, this, [apply](int v) {
+        apply(QStringLiteral("gradientDirection"),
+              [v](FillState &state) { state.direction = static_cast<ReportObject::GradientDirection>(v); });
+    });
+    m_form->addRow(tr("Gradient"), directionBox);
 }
 
 void PropertyPanel::buildBand(const Band &band)
@@ -129,6 +166,16 @@ void PropertyPanel::buildBand(const Band &band)
     connect(newPage, &QCheckBox::toggled, this,
             [this](bool v) { changeBand(QStringLiteral("newPage"), [v](Band &b) { b.startNewPage = v; }); });
     m_form->addRow(QString(), newPage);
+    addFillRows(band.fillColor, band.gradientColor, band.gradientDirection,
+                [this](const QString &property, const FillChange &changeFill) {
+                    changeBand(property, [changeFill](Band &b) {
+                        FillState state{b.fillColor, b.gradientColor, b.gradientDirection};
+                        changeFill(state);
+                        b.fillColor = state.color;
+                        b.gradientColor = state.gradient;
+                        b.gradientDirection = state.direction;
+                    });
+                });
 }
 
 void PropertyPanel::buildObject(const ReportObject &obj)
@@ -161,7 +208,25 @@ void PropertyPanel::buildObject(const ReportObject &obj)
         m_form->addRow(obj.kind == ReportObject::Kind::CheckBox ? tr("Checked when") : tr("Text"), text);
     }
 
-    if (obj.kind == ReportObject::Kind::Text) {
+    if (obj.kind == ReportObject::Kind::RichText) {
+        auto *html = new QPlainTextEdit(obj.text);
+        html->setObjectName(QStringLiteral("richText"));
+        html->setToolTip(tr("HTML such as <b>bold</b>, <i>italic</i>, <font color=\"red\">colour</font>; "
+                            "expressions in [ ]"));
+        html->setMaximumHeight(90);
+        connect(html, &QPlainTextEdit::textChanged, this, [this, html] {
+            const QString v = html->toPlainText();
+            change(QStringLiteral("text"), [v](ReportObject &o) { o.text = v; });
+        });
+        m_form->addRow(tr("Rich text"), html);
+    }
+
+    if (obj.kind == ReportObject::Kind::CrossTab)
+        buildCrossTable(obj);
+
+    const bool hasFont = obj.kind == ReportObject::Kind::Text || obj.kind == ReportObject::Kind::RichText ||
+        obj.kind == ReportObject::Kind::CrossTab;
+    if (hasFont) {
         auto *font = new QFontComboBox;
         font->setCurrentFont(QFont(obj.fontFamily));
         connect(font, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
@@ -192,6 +257,8 @@ void PropertyPanel::buildObject(const ReportObject &obj)
             styleRow->addWidget(box);
         }
         m_form->addRow(tr("Style"), styles);
+    }
+    if (obj.kind == ReportObject::Kind::Text) {
         auto *hAlign = new QComboBox;
         hAlign->addItems({tr("Left"), tr("Center"), tr("Right")});
         hAlign->setCurrentIndex(static_cast<int>(obj.hAlign));
@@ -206,6 +273,8 @@ void PropertyPanel::buildObject(const ReportObject &obj)
             change(QStringLiteral("vAlign"), [v](ReportObject &o) { o.vAlign = static_cast<ReportObject::VAlign>(v); });
         });
         m_form->addRow(tr("Vertical"), vAlign);
+    }
+    if (obj.kind == ReportObject::Kind::Text || obj.kind == ReportObject::Kind::CrossTab) {
         auto *format = new QComboBox;
         format->addItems({tr("As it comes"), tr("Number"), tr("Date and time")});
         format->setCurrentIndex(static_cast<int>(obj.displayFormat.kind));
@@ -274,14 +343,52 @@ void PropertyPanel::buildObject(const ReportObject &obj)
         frameRow->addWidget(box);
     }
     m_form->addRow(tr("Frame"), frames);
-    auto *fill = new QLineEdit(obj.fillColor.isValid() ? obj.fillColor.name() : QString());
-    fill->setPlaceholderText(tr("none, or #rrggbb"));
-    connect(fill, &QLineEdit::editingFinished, this, [this, fill] {
-        const QColor color = fill->text().isEmpty() ? QColor() : QColor::fromString(fill->text());
-        if (fill->text().isEmpty() || color.isValid())
-            change(QStringLiteral("fill"), [color](ReportObject &o) { o.fillColor = color; });
+    if (obj.kind == ReportObject::Kind::Line)
+        return;
+    addFillRows(obj.fillColor, obj.gradientColor, obj.gradientDirection,
+                [this](const QString &property, const FillChange &changeFill) {
+                    change(property, [changeFill](ReportObject &o) {
+                        FillState state{o.fillColor, o.gradientColor, o.gradientDirection};
+                        changeFill(state);
+                        o.fillColor = state.color;
+                        o.gradientColor = state.gradient;
+                        o.gradientDirection = state.direction;
+                    });
+                });
+}
+
+void PropertyPanel::buildCrossTable(const ReportObject &obj)
+{
+    const QList<std::tuple<QString, QString, QString ReportObject::*>> expressions{
+        {tr("Rows"), QStringLiteral("crossRows"), &ReportObject::crossRows},
+        {tr("Columns"), QStringLiteral("crossColumns"), &ReportObject::crossColumns},
+        {tr("Value"), QStringLiteral("crossValue"), &ReportObject::crossValue}};
+    for (const auto &[label, key, member] : expressions) {
+        auto *edit = new QLineEdit(obj.*member);
+        edit->setObjectName(key);
+        edit->setPlaceholderText(tr("e.g. XSorgu.MAL02_NET"));
+        connect(edit, &QLineEdit::textEdited, this, [this, key, member](const QString &v) {
+            change(key, [member, v](ReportObject &o) { o.*member = v; });
+        });
+        m_form->addRow(label, edit);
+    }
+    auto *function = new QComboBox;
+    function->setObjectName(QStringLiteral("crossFunction"));
+    function->addItems({tr("Sum"), tr("Count"), tr("Minimum"), tr("Maximum"), tr("Average")});
+    function->setCurrentIndex(static_cast<int>(obj.crossFunction));
+    connect(function, &QComboBox::activated, this, [this](int v) {
+        change(QStringLiteral("crossFunction"),
+               [v](ReportObject &o) { o.crossFunction = static_cast<Aggregate::Function>(v); });
     });
-    m_form->addRow(tr("Fill"), fill);
+    m_form->addRow(tr("Cells"), function);
+    const QList<std::pair<QString, double ReportObject::*>> sizes{
+        {tr("Cell width"), &ReportObject::crossCellWidthMm}, {tr("Cell height"), &ReportObject::crossCellHeightMm}};
+    for (const auto &[label, member] : sizes) {
+        auto *box = mmBox(obj.*member, 1);
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [this, label, member](double v) { change(label, [member, v](ReportObject &o) { o.*member = v; }); });
+        m_form->addRow(label, box);
+    }
 }
 
 } // namespace report

@@ -26,6 +26,18 @@ public:
     void showSelection(const ReportTemplate *tmpl, int band, int object);
 
 private:
+    // A fill as objects and bands have it, changed as one.
+    struct FillState
+    {
+        QColor color;
+        QColor gradient;
+        ReportObject::GradientDirection direction;
+    };
+    using FillChange = std::function<void(FillState &)>;
+
+    void addFillRows(const QColor &fill, const QColor &gradient, ReportObject::GradientDirection direction,
+                     const std::function<void(const QString &property, const FillChange &)> &apply);
+    void buildCrossTable(const ReportObject &obj);
     void clear();
     void buildBand(const Band &band);
     void buildObject(const ReportObject &obj);

@@ -8,12 +8,18 @@
 #include "report/PropertyPanel.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
+#include "report/ReportSettings.h"
+#include "report/ReportSettingsDialog.h"
 #include "report/TemplateSnapshotCommand.h"
 #include "report/TemplateStorage.h"
 
 #include "core/files/TemplateFileName.h"
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
@@ -67,6 +73,9 @@ ReportDesigner::ReportDesigner(QWidget *parent)
     , m_tree(new DataTree)
     , m_undo(new QUndoStack(this))
 {
+    m_passwordPrompt = [this](const QString &question) {
+        return QInputDialog::getText(this, windowTitle(), question, QLineEdit::Password);
+    };
     setWindowTitle(tr("Report Designer"));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     setModal(true);
@@ -108,6 +117,7 @@ ReportTemplate ReportDesigner::newTemplate()
 {
     ReportTemplate tmpl;
     tmpl.name = tr("New report");
+    tmpl.page = ReportSettings::load().newTemplatePage;
     for (const auto &[name, kind] : {std::pair{QStringLiteral("ReportTitle1"), Band::Kind::ReportTitle},
                                      std::pair{QStringLiteral("MasterData1"), Band::Kind::MasterData},
                                      std::pair{QStringLiteral("PageFooter1"), Band::Kind::PageFooter}}) {
@@ -145,13 +155,60 @@ void ReportDesigner::buildToolBar()
     const QList<std::pair<QString, ReportObject::Kind>> objects{
         {tr("Text"), ReportObject::Kind::Text},           {tr("Line"), ReportObject::Kind::Line},
         {tr("Rectangle"), ReportObject::Kind::Rectangle}, {tr("Picture"), ReportObject::Kind::Picture},
-        {tr("Bar code"), ReportObject::Kind::Barcode},    {tr("Check box"), ReportObject::Kind::CheckBox}};
+        {tr("Bar code"), ReportObject::Kind::Barcode},    {tr("Check box"), ReportObject::Kind::CheckBox},
+        {tr("Rich text"), ReportObject::Kind::RichText},  {tr("Gradient"), ReportObject::Kind::Gradient},
+        {tr("Cross table"), ReportObject::Kind::CrossTab}};
     for (const auto &[label, kind] : objects)
         bar->addAction(label, this, [this, kind = kind] { addObject(kind); });
     bar->addSeparator();
     bar->addAction(tr("Page Setup"), this, &ReportDesigner::pageSetupClicked);
+    bar->addAction(tr("Settings"), this, &ReportDesigner::settingsClicked);
     bar->addAction(tr("Preview"), this, &ReportDesigner::previewClicked);
-    layout()->setMenuBar(bar);
+
+    // The editing aids go on a second row, so that neither row is cut off.
+    auto *aids = new QToolBar(this);
+    aids->addAction(tr("Copy"), m_canvas, &DesignCanvas::copySelection);
+    aids->addAction(tr("Paste"), m_canvas, &DesignCanvas::paste);
+    aids->addSeparator();
+    const QList<std::pair<QString, DesignCanvas::Edge>> edges{{tr("Align Left"), DesignCanvas::Edge::Left},
+                                                              {tr("Align Top"), DesignCanvas::Edge::Top},
+                                                              {tr("Align Right"), DesignCanvas::Edge::Right},
+                                                              {tr("Align Bottom"), DesignCanvas::Edge::Bottom}};
+    for (const auto &[label, edge] : edges)
+        aids->addAction(label, this, [this, edge = edge] { m_canvas->align(edge); });
+    aids->addSeparator();
+    QAction *snap = aids->addAction(tr("Snap to Grid"));
+    snap->setObjectName(QStringLiteral("snapToGrid"));
+    snap->setCheckable(true);
+    snap->setChecked(m_canvas->snapToGrid());
+    connect(snap, &QAction::toggled, m_canvas, &DesignCanvas::setSnapToGrid);
+    aids->addSeparator();
+    auto *zoomBox = new QComboBox;
+    zoomBox->setObjectName(QStringLiteral("zoomBox"));
+    for (const int percent : {25, 50, 75, 100, 150, 200, 300, 400})
+        zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent / 100.0);
+    zoomBox->setCurrentIndex(zoomBox->findData(1.0));
+    connect(zoomBox, &QComboBox::activated, this,
+            [this, zoomBox](int index) { m_canvas->setZoom(zoomBox->itemData(index).toDouble()); });
+    connect(m_canvas, &DesignCanvas::zoomChanged, zoomBox, [zoomBox](double zoom) {
+        const int index = zoomBox->findData(zoom);
+        if (index < 0) {
+            zoomBox->addItem(QStringLiteral("%1 %").arg(qRound(zoom * 100)), zoom);
+            zoomBox->setCurrentIndex(zoomBox->count() - 1);
+        } else {
+            zoomBox->setCurrentIndex(index);
+        }
+    });
+    aids->addWidget(new QLabel(tr(" Zoom ")));
+    aids->addWidget(zoomBox);
+
+    auto *bars = new QWidget;
+    auto *rows = new QVBoxLayout(bars);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    rows->addWidget(bar);
+    rows->addWidget(aids);
+    layout()->setMenuBar(bars);
 }
 
 void ReportDesigner::setTemplate(const ReportTemplate &tmpl)
@@ -251,7 +308,10 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         {ReportObject::Kind::Rectangle, QStringLiteral("Shape")},
         {ReportObject::Kind::Picture, QStringLiteral("Picture")},
         {ReportObject::Kind::Barcode, QStringLiteral("Barcode")},
-        {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")}};
+        {ReportObject::Kind::CheckBox, QStringLiteral("CheckBox")},
+        {ReportObject::Kind::RichText, QStringLiteral("Rich")},
+        {ReportObject::Kind::Gradient, QStringLiteral("Gradient")},
+        {ReportObject::Kind::CrossTab, QStringLiteral("Cross")}};
     ReportObject obj;
     obj.kind = kind;
     obj.name = m_tmpl.uniqueName(kPrefixes.value(kind));
@@ -275,8 +335,32 @@ void ReportDesigner::addObject(ReportObject::Kind kind)
         obj.heightMm = std::min(20.0, m_tmpl.bands.at(band).heightMm);
         break;
     case ReportObject::Kind::Text: break;
+    case ReportObject::Kind::RichText:
+        obj.widthMm = 60;
+        obj.heightMm = std::min(10.0, m_tmpl.bands.at(band).heightMm);
+        obj.text = tr("<b>Rich</b> <i>text</i>");
+        break;
+    case ReportObject::Kind::Gradient:
+        obj.widthMm = 60;
+        obj.heightMm = std::min(10.0, m_tmpl.bands.at(band).heightMm);
+        obj.fillColor = QColor(70, 130, 200);
+        obj.gradientColor = Qt::white;
+        break;
+    case ReportObject::Kind::CrossTab:
+        // Rows and columns start on the first fields; cells count rows until a value is set.
+        obj.crossRows = m_fieldNames.isEmpty() ? QString() : QStringLiteral("XSorgu.") + m_fieldNames.value(0);
+        obj.crossColumns = m_fieldNames.size() < 2 ? QString() : QStringLiteral("XSorgu.") + m_fieldNames.value(1);
+        obj.crossFunction = Aggregate::Function::Count;
+        obj.widthMm = 2 * obj.crossCellWidthMm;
+        obj.heightMm = 2 * obj.crossCellHeightMm;
+        break;
     }
-    edit(tr("Add object"), {}, [&](ReportTemplate &t) { t.bands[band].objects.append(obj); });
+    edit(tr("Add object"), {}, [&](ReportTemplate &t) {
+        // A cross table's first cells should show whole in its band.
+        if (kind == ReportObject::Kind::CrossTab)
+            t.bands[band].heightMm = std::max(t.bands.at(band).heightMm, obj.heightMm);
+        t.bands[band].objects.append(obj);
+    });
     m_canvas->select(band, static_cast<int>(m_tmpl.bands.at(band).objects.size()) - 1);
 }
 
@@ -289,18 +373,27 @@ void ReportDesigner::save()
 {
     if (!m_save)
         throw ReportError(tr("This template has no place to be saved; use Save As."));
-    const QByteArray stored = TemplateStorage::save(m_tmpl);
+    const QByteArray stored = TemplateStorage::save(m_tmpl, ReportSettings::load().compressFiles);
     m_save(stored, m_tmpl);
 }
 
 void ReportDesigner::saveAs(const QString &path)
 {
-    TemplateStorage::saveToFile(m_tmpl, path);
+    const ReportSettings settings = ReportSettings::load();
+    QString password;
+    if (settings.encryptFiles) {
+        password = m_passwordPrompt ? m_passwordPrompt(tr("Password for the encrypted file:")) : QString();
+        if (password.isEmpty())
+            throw ReportError(tr("No password was given; the file was not written."));
+    }
+    TemplateStorage::saveToFile(m_tmpl, path, settings.compressFiles, password);
 }
 
 void ReportDesigner::open(const QString &path)
 {
-    setTemplate(TemplateStorage::loadFromFile(path));
+    setTemplate(TemplateStorage::loadFromFile(path, [this] {
+        return m_passwordPrompt ? m_passwordPrompt(tr("Password of the encrypted file:")) : QString();
+    }));
 }
 
 PreparedReport ReportDesigner::preparePreview() const
@@ -362,6 +455,13 @@ void ReportDesigner::pageSetupClicked()
     PageSetupDialog dialog(m_tmpl.page, this);
     if (dialog.exec() == QDialog::Accepted)
         applyPageSettings(dialog.settings());
+}
+
+void ReportDesigner::settingsClicked()
+{
+    ReportSettingsDialog dialog(ReportSettings::load(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.settings().save();
 }
 
 void ReportDesigner::warn(const QString &message)

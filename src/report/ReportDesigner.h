@@ -30,11 +30,14 @@ public:
     // broken one.
     using SaveHandler = std::function<void(const QByteArray &stored, const ReportTemplate &tmpl)>;
     using DataProvider = std::function<std::unique_ptr<DataSource>()>;
+    // Asks for the password of an encrypted template file; an empty answer gives up.
+    using PasswordPrompt = std::function<QString(const QString &question)>;
 
     explicit ReportDesigner(QWidget *parent = nullptr);
     ~ReportDesigner() override;
 
-    // A4, 10 mm margins, a title, a master data band and a page footer.
+    // The page of the engine's settings (A4, 10 mm margins unless changed), a title, a
+    // master data band and a page footer.
     static ReportTemplate newTemplate();
 
     void setTemplate(const ReportTemplate &tmpl);
@@ -43,6 +46,7 @@ public:
     void setScriptFunctions(const ScriptFunctionRegistry *functions);
     void setSaveHandler(SaveHandler handler) { m_save = std::move(handler); }
     void setDataProvider(DataProvider provider) { m_data = std::move(provider); }
+    void setPasswordPrompt(PasswordPrompt prompt) { m_passwordPrompt = std::move(prompt); }
 
     DesignCanvas *canvas() const { return m_canvas; }
     PropertyPanel *properties() const { return m_properties; }
@@ -65,6 +69,7 @@ public Q_SLOTS:
     void openClicked();
     void previewClicked();
     void pageSetupClicked();
+    void settingsClicked();
 
 private:
     void buildToolBar();
@@ -79,6 +84,7 @@ private:
     const ScriptFunctionRegistry *m_functions = nullptr;
     SaveHandler m_save;
     DataProvider m_data;
+    PasswordPrompt m_passwordPrompt;
     DesignCanvas *m_canvas;
     PropertyPanel *m_properties;
     DataTree *m_tree;

@@ -1,6 +1,7 @@
 #include "report/ReportEngine.h"
 
 #include "report/CompiledBand.h"
+#include "report/CrossTable.h"
 #include "report/DataSource.h"
 #include "report/ExpressionEngine.h"
 #include "report/Paginator.h"
@@ -46,6 +47,38 @@ QString conditionText(const QString &condition)
     return trimmed;
 }
 
+QString objectWhere(const ReportObject &object, const Band &band)
+{
+    return QStringLiteral("Object \"%1\" in band \"%2\"").arg(object.name, band.name);
+}
+
+// The text objects a cross table's cells are drawn with, after the table's own font.
+ReportObject cellStyle(const ReportObject &table, CrossTable::Role role)
+{
+    ReportObject style;
+    style.name = table.name;
+    style.fontFamily = table.fontFamily;
+    style.fontSizePt = table.fontSizePt;
+    style.italic = table.italic;
+    style.textColor = table.textColor;
+    style.frameSides = ReportObject::FrameAll;
+    style.frameWidthMm = table.frameWidthMm;
+    style.frameColor = table.frameColor;
+    style.vAlign = ReportObject::VAlign::Middle;
+    style.wordWrap = false;
+    style.bold = table.bold || role != CrossTable::Role::Value;
+    const bool heading = role == CrossTable::Role::ColumnHeading || role == CrossTable::Role::RowHeading;
+    style.hAlign = role == CrossTable::Role::ColumnHeading ? ReportObject::HAlign::Center
+        : role == CrossTable::Role::RowHeading             ? ReportObject::HAlign::Left
+                                                           : ReportObject::HAlign::Right;
+    if (heading) {
+        style.fillColor = table.fillColor.isValid() ? table.fillColor : QColor(230, 230, 230);
+        style.gradientColor = table.gradientColor;
+        style.gradientDirection = table.gradientDirection;
+    }
+    return style;
+}
+
 // The state of one run; lives for one prepare() call.
 class Run
 {
@@ -78,11 +111,47 @@ public:
             if (!band.child.isEmpty())
                 m_parentOf.insert(tmpl.findBand(band.child), &band);
         }
+        for (const Band &band : tmpl.bands) {
+            if (band.fillColor.isValid()) {
+                ReportObject background;
+                background.kind = ReportObject::Kind::Gradient;
+                background.name = band.name;
+                background.fillColor = band.fillColor;
+                background.gradientColor = band.gradientColor;
+                background.gradientDirection = band.gradientDirection;
+                m_backgrounds.insert(&band, &m_derived->emplace_back(background));
+            }
+            for (const ReportObject &object : band.objects) {
+                if (object.kind == ReportObject::Kind::CrossTab)
+                    m_crosses.push_back(compileCross(band, object));
+            }
+        }
+        const Band *pageHeader = tmpl.firstBand(Band::Kind::PageHeader);
+        const Band *pageFooter = tmpl.firstBand(Band::Kind::PageFooter);
+        m_freeHeightMm = tmpl.page.bodyHeightMm() - (pageHeader ? pageHeader->heightMm : 0) -
+            (pageFooter ? pageFooter->heightMm : 0);
     }
 
     PreparedReport run();
 
 private:
+    struct Cross
+    {
+        CrossTable table;
+        const Band *band;
+        QString rows;
+        QString columns;
+        QString value;
+        const ReportObject *styles[4];
+        // The group whose start empties the table; -1: it covers the whole report.
+        int groupLevel = -1;
+    };
+
+    Cross compileCross(const Band &band, const ReportObject &object);
+    void addToCrosses();
+    // Puts the band's cross tables into the instance; the pieces that do not fit on a page
+    // come back as instances of their own.
+    QList<BandInstance> layOutCrosses(const Band *band, BandInstance &instance) const;
     QVariantList readRow() const;
     void printBand(const Band *band, int groupLevel, Paginator::Role role);
     void closeGroups(int fromLevel);
@@ -109,7 +178,67 @@ private:
     QList<BandInstance> m_instances;
     QList<Paginator::Slot> m_slots;
     QVariantList m_row;
+    std::shared_ptr<std::deque<ReportObject>> m_derived = std::make_shared<std::deque<ReportObject>>();
+    QHash<const Band *, const ReportObject *> m_backgrounds;
+    std::deque<Cross> m_crosses;
+    double m_freeHeightMm = 0;
 };
+
+Run::Cross Run::compileCross(const Band &band, const ReportObject &object)
+{
+    const QString where = objectWhere(object, band);
+    if (conditionText(object.crossRows).isEmpty() || conditionText(object.crossColumns).isEmpty())
+        throw ReportError(QStringLiteral("%1: the cross table needs a row and a column expression").arg(where));
+    Cross cross{CrossTable(object), &band, {}, {}, {}, {}};
+    try {
+        cross.rows = m_engine.rewrite(conditionText(object.crossRows));
+        cross.columns = m_engine.rewrite(conditionText(object.crossColumns));
+        if (!conditionText(object.crossValue).isEmpty())
+            cross.value = m_engine.rewrite(conditionText(object.crossValue));
+    } catch (const ReportError &e) {
+        throw ReportError(QStringLiteral("%1: %2").arg(where, e.message()));
+    }
+    for (const CrossTable::Role role : {CrossTable::Role::ColumnHeading, CrossTable::Role::RowHeading,
+                                        CrossTable::Role::Value, CrossTable::Role::Total})
+        cross.styles[static_cast<int>(role)] = &m_derived->emplace_back(cellStyle(object, role));
+    return cross;
+}
+
+void Run::addToCrosses()
+{
+    for (Cross &cross : m_crosses) {
+        const QString where = objectWhere(cross.table.object(), *cross.band);
+        // Without a value expression the cells count rows.
+        const QVariant value = cross.value.isEmpty() ? QVariant(1) : m_engine.evaluateRewritten(cross.value, where);
+        cross.table.add(m_engine.evaluateRewritten(cross.rows, where), m_engine.evaluateRewritten(cross.columns, where),
+                        value);
+    }
+}
+
+QList<BandInstance> Run::layOutCrosses(const Band *band, BandInstance &instance) const
+{
+    QList<BandInstance> continued;
+    for (const Cross &cross : m_crosses) {
+        if (cross.band != band)
+            continue;
+        const ReportObject &object = cross.table.object();
+        const QList<CrossTable::Piece> pieces =
+            cross.table.pieces(m_tmpl.page.bodyWidthMm() - object.xMm, m_freeHeightMm - object.yMm);
+        for (int i = 0; i < pieces.size(); ++i) {
+            const QPointF at(object.xMm, i == 0 ? object.yMm : 0);
+            BandInstance &target = i == 0 ? instance : continued.emplace_back();
+            for (const CrossTable::Cell &cell : pieces.at(i).cells) {
+                PreparedItem item;
+                item.source = cross.styles[static_cast<int>(cell.role)];
+                item.rectMm = cell.rectMm.translated(at);
+                item.text = cell.text;
+                target.items.append(item);
+            }
+            target.heightMm = std::max(target.heightMm, at.y() + pieces.at(i).heightMm);
+        }
+    }
+    return continued;
+}
 
 QVariantList Run::readRow() const
 {
@@ -135,8 +264,13 @@ void Run::printBand(const Band *band, int groupLevel, Paginator::Role role)
         instance.groupLevel = groupLevel;
         if (!instance.pageDependent.isEmpty())
             instance.row = m_row;
+        const QList<BandInstance> continued = layOutCrosses(band, instance);
         m_slots.append({instance.heightMm, role, std::max(groupLevel, 0), band->startNewPage, band->reprintOnNewPage});
         m_instances.append(std::move(instance));
+        for (const BandInstance &piece : continued) {
+            m_slots.append({piece.heightMm, Paginator::Role::Plain, std::max(groupLevel, 0), false, false});
+            m_instances.append(piece);
+        }
         role = Paginator::Role::Plain;
     }
 }
@@ -172,6 +306,11 @@ PreparedReport Run::run()
             groupScope[static_cast<int>(m_groupFooters.indexOf(scope))].append(&band);
         else
             reportScope.append(&band);
+    }
+    for (Cross &cross : m_crosses) {
+        const Band *scope = scopeOf(cross.band);
+        if (scope->kind == Band::Kind::GroupFooter)
+            cross.groupLevel = static_cast<int>(m_groupFooters.indexOf(scope));
     }
 
     m_data.first();
@@ -213,6 +352,10 @@ PreparedReport Run::run()
         for (int level = changed; level < m_groupHeaders.size(); ++level) {
             for (CompiledBand *band : groupScope.value(level))
                 band->resetAggregates();
+            for (Cross &cross : m_crosses) {
+                if (cross.groupLevel == level)
+                    cross.table.reset();
+            }
             printBand(m_groupHeaders.at(level), level, Paginator::Role::GroupHeader);
         }
         for (CompiledBand *band : std::as_const(reportScope))
@@ -221,6 +364,7 @@ PreparedReport Run::run()
             for (CompiledBand *band : std::as_const(it.value()))
                 band->accumulate(m_engine);
         }
+        addToCrosses();
         if (master) {
             const qsizetype first = m_instances.size();
             printBand(master, -1, Paginator::Role::Plain);
@@ -244,6 +388,7 @@ PreparedReport Run::run()
     const QList<Paginator::Page> pages = Paginator::paginate(frame, m_slots);
 
     PreparedReport report;
+    report.derived = m_derived;
     for (int p = 0; p < pages.size(); ++p) {
         checkpoint(rowsDone);
         m_engine.setVariable(QStringLiteral("Page"), p + 1);
@@ -289,6 +434,12 @@ void Run::addPage(const Paginator::Page &placements, int pageIndex, const BandIn
     const double left = settings.leftMarginMm;
     const double top = settings.topMarginMm;
     auto put = [&](const BandInstance &instance, double y) {
+        if (const ReportObject *background = instance.band ? m_backgrounds.value(instance.band) : nullptr) {
+            PreparedItem fill;
+            fill.source = background;
+            fill.rectMm = QRectF(left, top + y, settings.bodyWidthMm(), instance.heightMm);
+            page.items.append(fill);
+        }
         for (PreparedItem item : instance.items) {
             item.rectMm.translate(left, top + y);
             page.items.append(item);

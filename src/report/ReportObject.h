@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/Aggregate.h"
 #include "report/DisplayFormat.h"
 
 #include <QByteArray>
@@ -12,9 +13,10 @@ namespace report {
 // One object placed in a band, geometry in millimetres relative to the band's top left.
 struct ReportObject
 {
-    enum class Kind { Text, Line, Rectangle, Picture, Barcode, CheckBox };
+    enum class Kind { Text, Line, Rectangle, Picture, Barcode, CheckBox, RichText, Gradient, CrossTab };
     enum class HAlign { Left, Center, Right };
     enum class VAlign { Top, Middle, Bottom };
+    enum class GradientDirection { Vertical, Horizontal };
     enum FrameSide { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
     Kind kind = Kind::Text;
@@ -24,7 +26,8 @@ struct ReportObject
     double widthMm = 30;
     double heightMm = 5;
 
-    // Text: literal text with expressions in [ ]; bar code: its data; check box: its condition.
+    // Text: literal text with expressions in [ ]; rich text: the same in HTML; bar code: its
+    // data; check box: its condition.
     QString text;
     DisplayFormat displayFormat;
 
@@ -44,6 +47,9 @@ struct ReportObject
     double frameWidthMm = 0.2;
     QColor frameColor = Qt::black;
     QColor fillColor; // invalid: no fill
+    // With a fill: the fill runs from fillColor (top or left) to this colour.
+    QColor gradientColor;
+    GradientDirection gradientDirection = GradientDirection::Vertical;
 
     // Lines and rectangles.
     double lineWidthMm = 0.3;
@@ -51,6 +57,16 @@ struct ReportObject
     QByteArray picture; // PNG bytes kept in the template
     int barcodeSymbology = 20; // zint's Code 128
     bool barcodeShowText = true;
+
+    // Cross table: the expressions giving a row's and a column's heading and the value
+    // aggregated into their cell; one cell's size. It holds the rows read when its band
+    // prints: in a summary all of them, in a group footer those of its group.
+    QString crossRows;
+    QString crossColumns;
+    QString crossValue;
+    Aggregate::Function crossFunction = Aggregate::Function::Sum;
+    double crossCellWidthMm = 25;
+    double crossCellHeightMm = 6;
 
     QRectF rectMm() const { return {xMm, yMm, widthMm, heightMm}; }
 

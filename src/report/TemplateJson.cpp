@@ -21,6 +21,15 @@ constexpr std::array kObjectKinds{
     std::pair{ReportObject::Kind::Text, "text"},           std::pair{ReportObject::Kind::Line, "line"},
     std::pair{ReportObject::Kind::Rectangle, "rectangle"}, std::pair{ReportObject::Kind::Picture, "picture"},
     std::pair{ReportObject::Kind::Barcode, "barcode"},     std::pair{ReportObject::Kind::CheckBox, "checkbox"},
+    std::pair{ReportObject::Kind::RichText, "richText"},   std::pair{ReportObject::Kind::Gradient, "gradient"},
+    std::pair{ReportObject::Kind::CrossTab, "crossTab"},
+};
+constexpr std::array kGradientDirections{std::pair{ReportObject::GradientDirection::Vertical, "vertical"},
+                                         std::pair{ReportObject::GradientDirection::Horizontal, "horizontal"}};
+constexpr std::array kFunctions{
+    std::pair{Aggregate::Function::Sum, "sum"}, std::pair{Aggregate::Function::Count, "count"},
+    std::pair{Aggregate::Function::Min, "min"}, std::pair{Aggregate::Function::Max, "max"},
+    std::pair{Aggregate::Function::Avg, "avg"},
 };
 constexpr std::array kBandKinds{
     std::pair{Band::Kind::ReportTitle, "reportTitle"},     std::pair{Band::Kind::PageHeader, "pageHeader"},
@@ -293,10 +302,18 @@ const Fields<ReportObject> &objectFields()
         number("frameWidth", &O::frameWidthMm, 0, 100),
         color("frameColor", &O::frameColor),
         color("fillColor", &O::fillColor),
+        color("gradientColor", &O::gradientColor),
+        choice("gradientDirection", &O::gradientDirection, kGradientDirections),
         number("lineWidth", &O::lineWidthMm, 0, 100),
         bytes("picture", &O::picture),
         whole("symbology", &O::barcodeSymbology, 1, 255),
         flag("barcodeText", &O::barcodeShowText),
+        text("crossRows", &O::crossRows),
+        text("crossColumns", &O::crossColumns),
+        text("crossValue", &O::crossValue),
+        choice("crossFunction", &O::crossFunction, kFunctions),
+        number("cellWidth", &O::crossCellWidthMm, 1, kMaxLengthMm),
+        number("cellHeight", &O::crossCellHeightMm, 1, kMaxLengthMm),
     };
     return kFields;
 }
@@ -312,6 +329,9 @@ const Fields<Band> &bandFields()
         text("child", &Band::child),
         flag("startNewPage", &Band::startNewPage),
         flag("reprintOnNewPage", &Band::reprintOnNewPage),
+        color("fillColor", &Band::fillColor),
+        color("gradientColor", &Band::gradientColor),
+        choice("gradientDirection", &Band::gradientDirection, kGradientDirections),
         list("objects", &Band::objects, objectFields(),
              [](const QJsonObject &o, const QString &band) {
                  return QStringLiteral("object \"%1\" in %2").arg(nameIn(o), band);

@@ -3,6 +3,7 @@
 #include "report/ExportFile.h"
 #include "report/GzipCodec.h"
 #include "report/ReportError.h"
+#include "report/TemplateCipher.h"
 #include "report/TemplateJson.h"
 
 #include <QFile>
@@ -22,12 +23,14 @@ ReportTemplate TemplateStorage::load(const QByteArray &stored)
     return TemplateJson::read(stored);
 }
 
-void TemplateStorage::saveToFile(const ReportTemplate &tmpl, const QString &path)
+void TemplateStorage::saveToFile(const ReportTemplate &tmpl, const QString &path, bool compressed,
+                                 const QString &password)
 {
-    ExportFile::write(path, save(tmpl));
+    const QByteArray stored = save(tmpl, compressed);
+    ExportFile::write(path, password.isEmpty() ? stored : TemplateCipher::encrypt(stored, password));
 }
 
-ReportTemplate TemplateStorage::loadFromFile(const QString &path)
+ReportTemplate TemplateStorage::loadFromFile(const QString &path, const std::function<QString()> &askPassword)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -38,7 +41,16 @@ ReportTemplate TemplateStorage::loadFromFile(const QString &path)
         throw ReportError(QStringLiteral("The template file \"%1\" is larger than %2 bytes.")
                               .arg(path)
                               .arg(GzipCodec::kMaxExpandedSize));
-    return load(bytes);
+    if (!TemplateCipher::isEncrypted(bytes))
+        return load(bytes);
+    const QString password = askPassword ? askPassword() : QString();
+    if (password.isEmpty())
+        throw ReportError(QStringLiteral("The template file \"%1\" is encrypted; it needs its password.").arg(path));
+    try {
+        return load(TemplateCipher::decrypt(bytes, password));
+    } catch (const ReportError &e) {
+        throw ReportError(QStringLiteral("The template file \"%1\": %2").arg(path, e.message()));
+    }
 }
 
 } // namespace report

@@ -23,7 +23,8 @@ QString pageText(const PreparedPage &page)
 {
     QStringList lines;
     for (const PreparedItem &item : page.items) {
-        if (item.source->kind != ReportObject::Kind::Text || item.text.isEmpty())
+        const ReportObject::Kind kind = item.source->kind;
+        if ((kind != ReportObject::Kind::Text && kind != ReportObject::Kind::RichText) || item.text.isEmpty())
             continue;
         const int width = static_cast<int>(std::floor(item.rectMm.width() / TextExporter::kColumnMm + 0.5));
         int column = static_cast<int>(std::floor(item.rectMm.left() / TextExporter::kColumnMm + 0.5));

@@ -7,10 +7,11 @@ namespace report {
 
 namespace {
 
-constexpr double kReferenceDpi = 600.0;
 constexpr double kMmPerInch = 25.4;
 
-const QImage &referenceDevice()
+} // namespace
+
+const QImage &TextMeasurer::referenceDevice()
 {
     static const QImage kDevice = [] {
         QImage image(1, 1, QImage::Format_RGB32);
@@ -21,8 +22,6 @@ const QImage &referenceDevice()
     }();
     return kDevice;
 }
-
-} // namespace
 
 QFont TextMeasurer::fontOf(const ReportObject &obj)
 {

@@ -12,20 +12,6 @@
 
 namespace report {
 
-namespace {
-
-bool plainNumber(const QString &text, double *value)
-{
-    static const QRegularExpression kNumber(QStringLiteral(R"(^-?(0|[1-9][0-9]{0,14})(\.[0-9]+)?$)"));
-    if (!kNumber.match(text).hasMatch())
-        return false;
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok;
-}
-
-} // namespace
-
 void XlsxExporter::write(const PreparedReport &report, const QString &path)
 {
     // The library writes only to a named file; it is made aside and then written out whole.
@@ -48,7 +34,7 @@ void XlsxExporter::write(const PreparedReport &report, const QString &path)
         for (int c = 0; c < rows.at(r).size(); ++c) {
             const QString &text = rows.at(r).at(c);
             double number = 0;
-            if (plainNumber(text, &number))
+            if (ExportTable::plainNumber(text, &number))
                 worksheet_write_number(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), number, nullptr);
             else if (!text.isEmpty())
                 worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),

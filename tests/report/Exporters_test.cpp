@@ -1,22 +1,32 @@
 #include "ExternalTool.h"
+#include "RtfText.h"
 #include "SampleTemplates.h"
+#include "XlsReader.h"
 
 #include "report/BarcodeRenderer.h"
 #include "report/CsvExporter.h"
 #include "report/DbfExporter.h"
 #include "report/ExportFormat.h"
+#include "report/ExportTable.h"
+#include "report/GifEncoder.h"
 #include "report/HtmlExporter.h"
 #include "report/ImageExporter.h"
 #include "report/MemoryDataSource.h"
+#include "report/OdsExporter.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
+#include "report/RtfExporter.h"
 #include "report/TextExporter.h"
+#include "report/XlsExporter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -39,7 +49,7 @@ PreparedReport listReport(int rowCount)
 }
 
 // A small ticket-like page: texts on three lines, one with a ";" and quotes, a check box.
-PreparedReport smallReport()
+PreparedReport smallReport(const QString &note = QStringLiteral("wet; \"sand\""))
 {
     ReportTemplate tmpl;
     tmpl.name = QStringLiteral("Fiş");
@@ -70,7 +80,7 @@ PreparedReport smallReport()
     tmpl.bands.append(title);
     MemoryDataSource data(
         {QStringLiteral("PLATE"), QStringLiteral("NET"), QStringLiteral("NOTE"), QStringLiteral("PRINTED")},
-        {{QStringLiteral("34 ABC 12"), 15420, QStringLiteral("wet; \"sand\""), QStringLiteral("E")}});
+        {{QStringLiteral("34 ABC 12"), 15420, note, QStringLiteral("E")}});
     return ReportEngine().prepare(tmpl, data);
 }
 
@@ -79,6 +89,31 @@ QString readFile(const QString &path)
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     return QString::fromUtf8(file.readAll());
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+QImage decodeGif(const QByteArray &gif)
+{
+    QBuffer buffer;
+    buffer.setData(gif);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const QImage image = reader.read();
+    EXPECT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The colours a GIF of the image must show: the image on the encoder's palette.
+QImage onPalette(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 int darkPixels(const QImage &image)
@@ -234,7 +269,7 @@ TEST(DbfExport, HeaderFieldsAndRecords)
 TEST(ExportFormat, UnknownFormatIsRejected)
 {
     QTemporaryDir dir;
-    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("rtf"), dir.filePath(QStringLiteral("r.rtf"))),
+    EXPECT_THROW(ExportFormat::write(smallReport(), QStringLiteral("docx"), dir.filePath(QStringLiteral("r.docx"))),
                  ReportError);
 }
 
@@ -325,4 +360,170 @@ TEST(ExportFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)
     EXPECT_FALSE(QImage(target).isNull());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{QStringLiteral("folder.pdf"), QStringLiteral("ticket.png")}));
+}
+
+TEST(RtfExport, TablesOfTheRowsWithEscapesAndPageBreaks)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.rtf"));
+    ExportFormat::write(smallReport(QStringLiteral("{wet} \\ şişe")), QStringLiteral("rtf"), path);
+    const QString rtf = readFile(path);
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1\\ansi"))) << rtf.toStdString();
+    // 60 x 100 mm portrait paper, no left or top margin.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("\\paperw3402\\paperh5669\\margl0\\margt0"))) << rtf.toStdString();
+    EXPECT_EQ(test::rtfText(rtf.toLatin1()),
+              QStringLiteral("34 ABC 12\t15420\t\n{wet} \\ şişe\t\nX\tÇıktı <alındı>\t\n\n"));
+    const QString twoPages = test::rtfText(RtfExporter::toRtf(listReport(60)).toLatin1());
+    EXPECT_EQ(twoPages.count(QLatin1Char('\f')), 1);
+    EXPECT_TRUE(twoPages.section(QLatin1Char('\f'), 0, 0).contains(QStringLiteral("34 TR 1\t20\t\n")));
+    EXPECT_TRUE(twoPages.section(QLatin1Char('\f'), 1).contains(QStringLiteral("Page 2 of 2")));
+}
+
+TEST(GifExport, PagesDecodeToTheRenderedPixels)
+{
+    QTemporaryDir dir;
+    const PreparedReport report = listReport(60);
+    const QStringList files = ExportFormat::write(report, QStringLiteral("gif"), dir.filePath(QStringLiteral("p.gif")));
+    ASSERT_EQ(files, (QStringList{dir.filePath(QStringLiteral("p_1.gif")), dir.filePath(QStringLiteral("p_2.gif"))}));
+    for (int p = 0; p < files.size(); ++p) {
+        SCOPED_TRACE(p);
+        const QByteArray gif = readBytes(files.at(p));
+        EXPECT_TRUE(gif.startsWith("GIF89a"));
+        EXPECT_EQ(gif.back(), '\x3B');
+        const QImage decoded = decodeGif(gif);
+        EXPECT_NEAR(decoded.width(), 210 / 25.4 * 150, 1);
+        EXPECT_NEAR(decoded.height(), 297 / 25.4 * 150, 1);
+        EXPECT_GT(darkPixels(decoded), 1000);
+        EXPECT_TRUE(decoded == onPalette(ImageExporter::render(report.pages.at(p), 150)));
+    }
+}
+
+TEST(GifExport, EncoderKeepsEveryPixelOfImagesWithFewAndManyColours)
+{
+    const auto make = [](int width, int height, const std::function<QRgb(int, int)> &colour) {
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, colour(x, y));
+        }
+        return image;
+    };
+    const struct
+    {
+        const char *name;
+        QImage image;
+    } cases[] = {
+        {"one pixel", make(1, 1, [](int, int) { return qRgb(10, 20, 30); })},
+        {"two colours in runs",
+         make(333, 77, [](int x, int y) { return (x / 5 + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255); })},
+        // Noise fills the code table many times over, so the encoder restarts it.
+        {"256 greys in noise",
+         make(400, 300,
+              [](int x, int y) {
+                  const int v = (x * 7919 + y * 104729) % 256;
+                  return qRgb(v, v, v);
+              })},
+        {"more colours than a palette holds", make(256, 256, [](int x, int y) { return qRgb(x, y, (x + y) / 2); })},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage decoded = decodeGif(GifEncoder::encode(c.image));
+        ASSERT_EQ(decoded.size(), c.image.size());
+        EXPECT_TRUE(decoded == onPalette(c.image));
+    }
+}
+
+TEST(XlsExport, CompoundFileWithTheCellsAsTextsAndNumbers)
+{
+    const QByteArray xls = XlsExporter::toXls(smallReport());
+    EXPECT_TRUE(xls.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")));
+    EXPECT_EQ(xls.size() % 512, 0);
+    const QList<test::XlsReader::Sheet> sheets = test::XlsReader::sheets(xls);
+    ASSERT_EQ(sheets.size(), 1);
+    EXPECT_EQ(sheets.at(0).name, QStringLiteral("Fiş"));
+    const QHash<QPoint, QVariant> expected{
+        {{0, 0}, QStringLiteral("34 ABC 12")},      {{1, 0}, 15420.0},
+        {{0, 1}, QStringLiteral("wet; \"sand\"")},  {{0, 2}, QStringLiteral("X")},
+        {{1, 2}, QStringLiteral("Çıktı <alındı>")},
+    };
+    EXPECT_EQ(sheets.at(0).cells, expected);
+    EXPECT_EQ(sheets.at(0).cells.value({1, 0}).typeId(), QMetaType::Double);
+}
+
+TEST(XlsExport, LongStringTablesContinueAndLongListsTakeFurtherSheets)
+{
+    // Thousands of distinct plates need a string table longer than one record.
+    const PreparedReport long1 = listReport(3000);
+    const QList<QStringList> rows = ExportTable::rows(long1);
+    const QList<test::XlsReader::Sheet> sheets = test::XlsReader::sheets(XlsExporter::toXls(long1));
+    ASSERT_EQ(sheets.size(), 1);
+    int plates = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            double number = 0;
+            const QString &text = rows.at(r).at(c);
+            if (text.isEmpty())
+                continue;
+            plates += text.startsWith(QStringLiteral("34 TR "));
+            EXPECT_EQ(sheets.at(0).cells.value({c, r}),
+                      ExportTable::plainNumber(text, &number) ? QVariant(number) : QVariant(text))
+                << r << "," << c;
+        }
+    }
+    EXPECT_EQ(plates, 3000);
+
+    // One text per row, more rows than a sheet holds.
+    const ReportObject cell = test::textObject(QStringLiteral("Row"), 0, 0, 20, 1, {});
+    PreparedReport many;
+    many.pages.append(PreparedPage{});
+    for (int r = 0; r < XlsExporter::kMaxRows + 10; ++r)
+        many.pages[0].items.append(PreparedItem{&cell, QRectF(0, r, 20, 1), QStringLiteral("r%1").arg(r), false, {}});
+    const QList<test::XlsReader::Sheet> split = test::XlsReader::sheets(XlsExporter::toXls(many));
+    ASSERT_EQ(split.size(), 2);
+    EXPECT_EQ(split.at(0).name, QStringLiteral("Report 1"));
+    EXPECT_EQ(split.at(1).name, QStringLiteral("Report 2"));
+    EXPECT_EQ(split.at(0).cells.size(), XlsExporter::kMaxRows);
+    EXPECT_EQ(split.at(0).cells.value({0, XlsExporter::kMaxRows - 1}), QStringLiteral("r65535"));
+    EXPECT_EQ(split.at(1).cells.size(), 10);
+    EXPECT_EQ(split.at(1).cells.value({0, 9}), QStringLiteral("r65545"));
+}
+
+TEST(OdsExport, SpreadsheetArchiveWithTextAndNumberCells)
+{
+    QTemporaryDir dir;
+    const QString ods = dir.filePath(QStringLiteral("r.ods"));
+    ExportFormat::write(smallReport(), QStringLiteral("ods"), ods);
+    test::runTool(QStringLiteral("unzip"), {QStringLiteral("-tq"), ods});
+    EXPECT_EQ(readBytes(ods).mid(30, 8), QByteArray("mimetype"));
+    EXPECT_EQ(test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), ods, QStringLiteral("mimetype")}),
+              QByteArray("application/vnd.oasis.opendocument.spreadsheet"));
+    EXPECT_TRUE(
+        test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), ods, QStringLiteral("META-INF/manifest.xml")})
+            .contains("manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\""));
+    QXmlStreamReader xml(
+        test::runTool(QStringLiteral("unzip"), {QStringLiteral("-p"), ods, QStringLiteral("content.xml")}));
+    QStringList tables;
+    QList<QStringList> rows;
+    QStringList numbers;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.qualifiedName() == QLatin1String("table:table"))
+            tables << xml.attributes().value(QStringLiteral("table:name")).toString();
+        else if (xml.qualifiedName() == QLatin1String("table:table-row"))
+            rows.append(QStringList());
+        else if (xml.qualifiedName() == QLatin1String("table:table-cell")) {
+            if (xml.attributes().value(QStringLiteral("office:value-type")) == QLatin1String("float"))
+                numbers << xml.attributes().value(QStringLiteral("office:value")).toString();
+            rows.last().append(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+        }
+    }
+    ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(tables, QStringList{QStringLiteral("Fiş")});
+    EXPECT_EQ(rows,
+              (QList<QStringList>{{QStringLiteral("34 ABC 12"), QStringLiteral("15420")},
+                                  {QStringLiteral("wet; \"sand\"")},
+                                  {QStringLiteral("X"), QStringLiteral("Çıktı <alındı>")}}));
+    EXPECT_EQ(numbers, QStringList{QStringLiteral("15420")});
 }

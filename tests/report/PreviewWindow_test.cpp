@@ -1,4 +1,5 @@
 #include "ExternalTool.h"
+#include "ModalDriver.h"
 #include "SampleTemplates.h"
 
 #include "report/MemoryDataSource.h"
@@ -9,11 +10,16 @@
 #include "report/ReportError.h"
 #include "report/ReportPrinter.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -137,4 +143,40 @@ TEST(ReportPrinter, WithoutDefaultPrinterTheFailureIsReported)
     EXPECT_THROW(
         ReportPrinter::printOnDefaultPrinter(ReportEngine().prepare(test::listTemplate(), data), QStringLiteral("x")),
         ReportError);
+}
+
+TEST(PreviewWindow, ExportMenuOffersEveryFormatAndWritesTheChosenOne)
+{
+    const auto run = reprepare(test::listTemplate(), 10);
+    PreviewWindow preview(run(PageSettings{}), run);
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : preview.findChildren<QToolButton *>()) {
+        if (candidate->text() == QStringLiteral("Export"))
+            button = candidate;
+    }
+    ASSERT_NE(button, nullptr);
+    QStringList offered;
+    for (const QAction *action : button->menu()->actions())
+        offered << action->text();
+    EXPECT_EQ(
+        offered,
+        (QStringList{"PDF", "HTML", "RTF", "PNG", "JPEG", "GIF", "CSV", "XLS", "XLSX", "ODS", "ODT", "DBF", "TXT"}));
+    // A user picking XLS from the menu and naming the file in the save dialog.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("list.xls"));
+    whenModalShows([&path](QWidget *window) {
+        auto *dialog = qobject_cast<QFileDialog *>(window);
+        ASSERT_NE(dialog, nullptr);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    for (QAction *action : button->menu()->actions()) {
+        if (action->text() == QStringLiteral("XLS"))
+            action->trigger();
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(8) == QByteArray::fromHex("D0CF11E0A1B11AE1"));
 }

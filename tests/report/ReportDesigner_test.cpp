@@ -9,12 +9,16 @@
 #include "report/ScriptFunctionCatalog.h"
 #include "report/TemplateStorage.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -46,7 +50,9 @@ protected:
     void drag(const QPoint &from, const QPointF &byMm)
     {
         QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-        const QPoint to = from + QPointF(byMm.x() * ppm, byMm.y() * ppm).toPoint();
+        // At the canvas's zoom, so that a drag covers the same paper at any zoom.
+        const double scale = canvas->pixelsPerMm();
+        const QPoint to = from + QPointF(byMm.x() * scale, byMm.y() * scale).toPoint();
         QTest::mouseMove(canvas, (from + to) / 2);
         QTest::mouseMove(canvas, to);
         QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to);
@@ -60,6 +66,32 @@ protected:
         QApplication::sendEvent(canvas, &enter);
         QDropEvent dropEvent(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas, &dropEvent);
+    }
+
+    QPoint atMm(int band, double xMm, double yMm) const
+    {
+        const QRectF area = canvas->bandRect(band);
+        return QPointF(area.left() + (designer.currentTemplate().page.leftMarginMm + xMm) * ppm, area.top() + yMm * ppm)
+            .toPoint();
+    }
+
+    void wheel(int delta, Qt::KeyboardModifiers modifiers)
+    {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &event);
+    }
+
+    void trigger(const QString &text)
+    {
+        for (QAction *action : designer.findChildren<QAction *>()) {
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no action " << text.toStdString();
     }
 
     ReportDesigner designer;
@@ -251,4 +283,210 @@ TEST_F(DesignerTest, PreviewRunsTheEditedTemplate)
         texts << item.text;
     EXPECT_TRUE(texts.contains(QStringLiteral("Plate 34 X 2")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Grand total 30")));
+}
+
+TEST_F(DesignerTest, BandsAreResizedByDraggingTheirLowerEdge)
+{
+    const double nextTop = canvas->bandRect(kData + 1).top();
+    const QPoint edge(static_cast<int>(canvas->bandRect(kData).center().x()), qRound(canvas->bandRect(kData).bottom()));
+    QTest::mouseMove(canvas, edge);
+    EXPECT_EQ(canvas->cursor().shape(), Qt::SizeVerCursor);
+    drag(edge, {0, 4});
+    EXPECT_DOUBLE_EQ(designer.currentTemplate().bands.at(kData).heightMm, 10);
+    EXPECT_EQ(canvas->selectedBand(), kData);
+    EXPECT_NEAR(canvas->bandRect(kData + 1).top(), nextTop + 4 * ppm, 1);
+    // A band keeps at least a millimetre.
+    drag(QPoint(edge.x(), qRound(canvas->bandRect(kData).bottom())), {0, -30});
+    EXPECT_DOUBLE_EQ(designer.currentTemplate().bands.at(kData).heightMm, DesignCanvas::kSnapMm);
+    designer.undoStack()->undo();
+    designer.undoStack()->undo();
+    EXPECT_EQ(designer.currentTemplate(), test::listTemplate());
+}
+
+TEST_F(DesignerTest, SeveralObjectsSelectedByShiftClickOrRubberBandMoveAndDeleteTogether)
+{
+    using Refs = QList<DesignCanvas::ObjectRef>;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 0));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, centreOf(kData, 1));
+    EXPECT_EQ(canvas->selection(), (Refs{{kData, 0}, {kData, 1}}));
+    EXPECT_EQ(canvas->selectedObject(), 1);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, centreOf(kData, 0));
+    EXPECT_EQ(canvas->selection(), (Refs{{kData, 1}}));
+
+    // A rubber band from empty paper catches what it touches, in this band only.
+    drag(atMm(kData, 170, 0.5), {-165, 1.5});
+    EXPECT_EQ(canvas->selection(), (Refs{{kData, 0}, {kData, 1}}));
+    drag(centreOf(kData, 1), {-5, 0});
+    EXPECT_DOUBLE_EQ(object(kData, 0).xMm, 0);
+    EXPECT_DOUBLE_EQ(object(kData, 1).xMm, 95);
+    drag(centreOf(kData, 1), {10, 0});
+    EXPECT_DOUBLE_EQ(object(kData, 0).xMm, 10);
+    EXPECT_DOUBLE_EQ(object(kData, 1).xMm, 105);
+    QTest::keyClick(canvas, Qt::Key_Down);
+    EXPECT_DOUBLE_EQ(object(kData, 0).yMm, 1);
+    EXPECT_DOUBLE_EQ(object(kData, 1).yMm, 1);
+    QTest::keyClick(canvas, Qt::Key_Delete);
+    EXPECT_TRUE(designer.currentTemplate().bands.at(kData).objects.isEmpty());
+    designer.undoStack()->undo();
+    EXPECT_EQ(object(kData, 1).name, QStringLiteral("Net"));
+    EXPECT_DOUBLE_EQ(object(kData, 1).yMm, 1);
+    // A click on empty paper selects the band alone.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, atMm(kData, 170, 0.5));
+    EXPECT_TRUE(canvas->selection().isEmpty());
+    EXPECT_EQ(canvas->selectedBand(), kData);
+}
+
+TEST_F(DesignerTest, CopiedObjectsArePastedOffsetSelectedAndRenamed)
+{
+    using Refs = QList<DesignCanvas::ObjectRef>;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 0));
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(designer.currentTemplate().bands.at(kData).objects.size(), 3);
+    const ReportObject &pasted = object(kData, 2);
+    EXPECT_EQ(pasted.name, QStringLiteral("Plate1"));
+    EXPECT_EQ(pasted.text, QStringLiteral("[XSorgu.PLATE]"));
+    EXPECT_DOUBLE_EQ(pasted.xMm, DesignCanvas::kPasteOffsetMm);
+    EXPECT_DOUBLE_EQ(pasted.yMm, DesignCanvas::kPasteOffsetMm);
+    EXPECT_EQ(canvas->selection(), (Refs{{kData, 2}}));
+
+    // Two objects into the title band, chosen by clicking its strip.
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 0));
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, centreOf(kData, 1));
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(100, qRound(canvas->bandRect(0).top() - DesignCanvas::kStripPx / 2.0)));
+    ASSERT_EQ(canvas->selectedBand(), 0);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(designer.currentTemplate().bands.at(0).objects.size(), 3);
+    EXPECT_EQ(object(0, 1).name, QStringLiteral("Plate2"));
+    EXPECT_EQ(object(0, 2).name, QStringLiteral("Net1"));
+    EXPECT_DOUBLE_EQ(object(0, 2).xMm, 105);
+    EXPECT_EQ(canvas->selection(), (Refs{{0, 1}, {0, 2}}));
+    designer.undoStack()->undo();
+    EXPECT_EQ(designer.currentTemplate().bands.at(0).objects.size(), 1);
+}
+
+TEST_F(DesignerTest, ZoomFollowsCtrlWheelAndTheZoomBox)
+{
+    auto *zoomBox = designer.findChild<QComboBox *>(QStringLiteral("zoomBox"));
+    ASSERT_NE(zoomBox, nullptr);
+    const double width = canvas->objectRect(kData, 0).width();
+    wheel(120, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.25);
+    EXPECT_NEAR(canvas->objectRect(kData, 0).width(), width * 1.25, 0.01);
+    EXPECT_EQ(zoomBox->currentText(), QStringLiteral("125 %"));
+    wheel(-120, Qt::ControlModifier);
+    wheel(-120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 0.8);
+    zoomBox->setCurrentIndex(zoomBox->findData(2.0));
+    emit zoomBox->activated(zoomBox->currentIndex());
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 2);
+    EXPECT_NEAR(canvas->objectRect(kData, 0).width(), width * 2, 0.01);
+    // Dragging at this zoom still moves by millimetres of paper.
+    drag(centreOf(kData, 1), {5, 0});
+    EXPECT_DOUBLE_EQ(object(kData, 1).xMm, 105);
+    for (int i = 0; i < 20; ++i)
+        wheel(120, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), DesignCanvas::kMaxZoom);
+}
+
+TEST_F(DesignerTest, AlignmentLinesUpTheSelectedObjectsAndSnappingCanBeSwitchedOff)
+{
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 1));
+    QTest::keyClick(canvas, Qt::Key_Down);
+    QTest::keyClick(canvas, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::ShiftModifier, centreOf(kData, 0));
+    const struct
+    {
+        const char *action;
+        double x0, y0, x1, y1;
+    } steps[] = {
+        {"Align Top", 0, 0, 100, 0},
+        {"Align Bottom", 0, 0, 100, 0},
+        {"Align Right", 81, 0, 100, 0},
+        {"Align Left", 81, 0, 81, 0},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.action);
+        trigger(QString::fromLatin1(step.action));
+        EXPECT_DOUBLE_EQ(object(kData, 0).xMm, step.x0);
+        EXPECT_DOUBLE_EQ(object(kData, 0).yMm, step.y0);
+        EXPECT_DOUBLE_EQ(object(kData, 1).xMm, step.x1);
+        EXPECT_DOUBLE_EQ(object(kData, 1).yMm, step.y1);
+    }
+    designer.undoStack()->undo();
+    EXPECT_DOUBLE_EQ(object(kData, 1).xMm, 100);
+
+    // 37 pixels are no whole number of millimetres: snapped to one, or kept to a tenth.
+    const double moved = 37 / ppm;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centreOf(kData, 0));
+    const struct
+    {
+        bool snap;
+        double expected;
+    } snaps[] = {{true, 81 + std::round(moved)}, {false, 81 + std::round(moved) + std::round(moved * 10) / 10}};
+    for (const auto &c : snaps) {
+        SCOPED_TRACE(c.snap);
+        QAction *snap = designer.findChild<QAction *>(QStringLiteral("snapToGrid"));
+        ASSERT_NE(snap, nullptr);
+        snap->setChecked(c.snap);
+        const QPoint from = centreOf(kData, 0);
+        QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(canvas, from + QPoint(37, 0));
+        QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, from + QPoint(37, 0));
+        EXPECT_NEAR(object(kData, 0).xMm, c.expected, 1e-9);
+    }
+}
+
+TEST_F(DesignerTest, NewObjectKindsAreAddedAndEditedInThePropertyPanel)
+{
+    designer.setFieldNames({QStringLiteral("MATERIAL"), QStringLiteral("MONTH"), QStringLiteral("NET")});
+    canvas->select(0, -1);
+    designer.addObject(ReportObject::Kind::CrossTab);
+    const ReportObject &cross = object(0, 1);
+    EXPECT_EQ(cross.crossRows, QStringLiteral("XSorgu.MATERIAL"));
+    EXPECT_EQ(cross.crossColumns, QStringLiteral("XSorgu.MONTH"));
+    EXPECT_EQ(cross.crossFunction, Aggregate::Function::Count);
+    // The title band grows to show the table's first cells.
+    EXPECT_DOUBLE_EQ(designer.currentTemplate().bands.at(0).heightMm, 2 * cross.crossCellHeightMm);
+    auto *value = designer.properties()->findChild<QLineEdit *>(QStringLiteral("crossValue"));
+    ASSERT_NE(value, nullptr);
+    QTest::keyClicks(value, QStringLiteral("XSorgu.NET"));
+    auto *function = designer.properties()->findChild<QComboBox *>(QStringLiteral("crossFunction"));
+    ASSERT_NE(function, nullptr);
+    emit function->activated(0);
+    EXPECT_EQ(object(0, 1).crossValue, QStringLiteral("XSorgu.NET"));
+    EXPECT_EQ(object(0, 1).crossFunction, Aggregate::Function::Sum);
+
+    designer.addObject(ReportObject::Kind::RichText);
+    auto *html = designer.properties()->findChild<QPlainTextEdit *>(QStringLiteral("richText"));
+    ASSERT_NE(html, nullptr);
+    html->setPlainText(QStringLiteral("<b>[XSorgu.MATERIAL]</b>"));
+    EXPECT_EQ(object(0, 2).kind, ReportObject::Kind::RichText);
+    EXPECT_EQ(object(0, 2).text, QStringLiteral("<b>[XSorgu.MATERIAL]</b>"));
+
+    // Fills of an object and of a band, with and without a second colour.
+    const auto setColour = [this](const char *name, const QString &text) {
+        auto *edit = designer.properties()->findChild<QLineEdit *>(QString::fromLatin1(name));
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setText(text);
+        emit edit->editingFinished();
+    };
+    setColour("fill", QStringLiteral("#ff0000"));
+    setColour("gradient", QStringLiteral("#0000ff"));
+    EXPECT_EQ(object(0, 2).fillColor, QColor(Qt::red));
+    EXPECT_EQ(object(0, 2).gradientColor, QColor(Qt::blue));
+    canvas->select(kData, -1);
+    setColour("fill", QStringLiteral("#00ff00"));
+    auto *direction = designer.properties()->findChild<QComboBox *>(QStringLiteral("gradientDirection"));
+    ASSERT_NE(direction, nullptr);
+    emit direction->activated(1);
+    EXPECT_EQ(designer.currentTemplate().bands.at(kData).fillColor, QColor(Qt::green));
+    EXPECT_EQ(designer.currentTemplate().bands.at(kData).gradientDirection,
+              ReportObject::GradientDirection::Horizontal);
+    setColour("fill", QStringLiteral("no colour"));
+    EXPECT_EQ(designer.currentTemplate().bands.at(kData).fillColor, QColor(Qt::green));
 }

@@ -1,12 +1,13 @@
 // velmor-report: scripted printing of stored report templates.
 //   velmor-report --database NAME [--user U --password P]
 //                 (--report SQL01_KEY | --template FILE.fr4 --group SQL04_KEY)
-//                 [--filter CONDITION] --format pdf|html|csv|png|jpeg|txt|xlsx|odt|dbf --output PATH
+//                 [--filter CONDITION] --format FORMAT --output PATH
 // Errors go to standard error with exit status 1.
 
 #include "ReportCommand.h"
 
 #include "core/process/TerminationRequest.h"
+#include "report/ExportFormat.h"
 #include "report/SeedTemplates.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ int main(int argc, char **argv)
                                     QStringLiteral("Condition that replaces the statement's WHERE."),
                                     QStringLiteral("CONDITION"));
     const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("pdf, html, csv, png, jpeg, txt, xlsx, odt or dbf."),
+                                    report::ExportFormat::names().join(QStringLiteral(", ")) + QLatin1Char('.'),
                                     QStringLiteral("FORMAT"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("File to write."), QStringLiteral("PATH"));
     const QCommandLineOption seed(QStringLiteral("print-seed-templates"),
