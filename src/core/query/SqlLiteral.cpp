@@ -47,4 +47,43 @@ QString SqlLiteral::numberList(const QString &typed)
     return items.join(QLatin1Char(','));
 }
 
+std::optional<QStringList> SqlLiteral::quotedItems(const QString &text)
+{
+    QStringList items;
+    const QString list = text.trimmed();
+    qsizetype i = 0;
+    while (i < list.size()) {
+        if (list.at(i) != u'\'')
+            return std::nullopt;
+        QString item;
+        for (++i;; ++i) {
+            if (i >= list.size())
+                return std::nullopt;
+            if (list.at(i) == u'\'') {
+                if (i + 1 < list.size() && list.at(i + 1) == u'\'') {
+                    item += u'\'';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            item += list.at(i);
+        }
+        items << item;
+        while (i < list.size() && list.at(i).isSpace())
+            ++i;
+        if (i < list.size()) {
+            if (list.at(i) != u',')
+                return std::nullopt;
+            ++i;
+            while (i < list.size() && list.at(i).isSpace())
+                ++i;
+            if (i >= list.size())
+                return std::nullopt;
+        }
+    }
+    return items;
+}
+
 } // namespace core::query

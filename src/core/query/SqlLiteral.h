@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace core::query {
 
@@ -18,6 +21,9 @@ public:
     // quoted, or each number item as number() gives it.
     static QString textList(const QString &typed);
     static QString numberList(const QString &typed);
+    // The items of a list of quoted names joined by "," ('A','B''s'), unquoted; none when
+    // the text is anything else.
+    static std::optional<QStringList> quotedItems(const QString &text);
 };
 
 } // namespace core::query

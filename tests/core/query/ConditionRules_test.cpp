@@ -26,6 +26,24 @@ TEST(SqlLiteral, QuotesAndNumbers)
     EXPECT_EQ(SqlLiteral::numberList(QStringLiteral("1; 2,5;x")), QStringLiteral("1,2.5,0"));
 }
 
+TEST(SqlLiteral, QuotedItemsOfATableList)
+{
+    const std::vector<std::pair<QString, std::optional<QStringList>>> cases = {
+        {"'M','CAR01_FIRMALAR'", QStringList{"M", "CAR01_FIRMALAR"}},
+        {" 'A' , 'B''s' ", QStringList{"A", "B's"}},
+        {"''", QStringList{""}},
+        {"", QStringList{}},
+        {"'A',", std::nullopt},
+        {"'A'", QStringList{"A"}},
+        {"'A') OR (1=1", std::nullopt},
+        {"'A' OR 'B'", std::nullopt},
+        {"A", std::nullopt},
+        {"'A", std::nullopt},
+    };
+    for (const auto &[text, items] : cases)
+        EXPECT_EQ(SqlLiteral::quotedItems(text), items) << text.toStdString();
+}
+
 TEST(ValueLookup, TableAndFieldFromTheExpression)
 {
     struct Case
