@@ -5,11 +5,8 @@
 #include "db/DataSet.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QStringList>
 
-class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -28,6 +25,8 @@ class GridTableView;
 } // namespace widgets
 
 namespace query {
+
+class ConditionForm;
 
 // The condition builder of the report runner: a condition built step by step from the
 // caption dictionary of the script's tables, or a saved template of the report group filled
@@ -66,6 +65,7 @@ public:
     db::DataSet &SecilenMemData() { return m_secilenMemData; }
 
     int exec() override;
+    void reject() override;
 
 private:
     // Step builder, on "Нов Филтир".
@@ -78,6 +78,8 @@ private:
     void valueLookup();
     void fillChoiceLists();
     void showInitialState();
+    void setStepControls();
+    void lookUpValue(const QString &table, const QString &field, const std::function<void(const QString &)> &take);
 
     // Templates, on "Филтри".
     void templateChanged();
@@ -93,9 +95,8 @@ private:
     void ClearEditComponents();
     void UpdateControlsToSQL();
     void BuildWhereTexts();
-    void editorChanged(int recNo);
     void editorLookup(int recNo);
-    int GetSizeStr(const QString &text) const;
+    QList<core::query::ConditionRow> conditionRows();
 
     void appendRow(const QString &kind, const QString &inputType, const QVariant &fieldKey, const QString &data,
                    const QString &text);
@@ -136,14 +137,13 @@ private:
     QPushButton *m_newFilterOk = nullptr;
     widgets::DataGrid *m_templateGrid = nullptr;
     QScrollArea *m_formArea = nullptr;
-    QWidget *m_form = nullptr;
-    QHash<QString, QWidget *> m_formControls;
+    ConditionForm *m_form = nullptr;
     QPushButton *m_newConditionButton = nullptr;
     QPushButton *m_saveValuesButton = nullptr;
     QPushButton *m_filtersOk = nullptr;
     widgets::DataGrid *m_rowsGrid = nullptr;
     QPushButton *m_applyRowsButton = nullptr;
-    bool m_building = false;
+    int m_lastTab = -1;
 };
 
 } // namespace query

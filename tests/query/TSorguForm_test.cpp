@@ -1,0 +1,266 @@
+#include "QueryFixture.h"
+
+#include "widgets/grid/ButtonEdit.h"
+#include "widgets/grid/CalcEdit.h"
+#include "widgets/grid/DataGrid.h"
+#include "widgets/grid/GridModel.h"
+#include "widgets/grid/GridNavigator.h"
+#include "widgets/grid/GridTableView.h"
+#include "widgets/lookup/TAramaSecmeForm.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace querytest {
+
+namespace {
+
+const QString kName = QStringLiteral("CAR01_FIRMALAR.CAR01_NAME");
+const QString kValue = QStringLiteral("CAR01_FIRMALAR.CAR01_VALUE1");
+
+QString memo(query::TSorguForm &window)
+{
+    return window.findChild<QPlainTextEdit *>(QStringLiteral("TrkMemo"))->toPlainText();
+}
+
+} // namespace
+
+using TSorguFormTest = QueryFixture;
+
+TEST_F(TSorguFormTest, BuildsAConditionStepByStep)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QPushButton *ok = button("NewFilterOk");
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    EXPECT_TRUE(grid("FieldGrid")->isEnabled());
+    EXPECT_FALSE(grid("OperatorGrid")->isEnabled());
+
+    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Company")));
+    EXPECT_FALSE(tabVisible(QStringLiteral("Филтри")));
+    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("=")));
+    auto *valueBox = window->findChild<QLineEdit *>(QStringLiteral("NAT_Edit"));
+    EXPECT_EQ(valueBox->text(), QStringLiteral("%"));
+    EXPECT_FALSE(ok->isEnabled());
+    valueBox->selectAll();
+    QTest::keyClicks(valueBox, QStringLiteral("Acme"));
+    QTest::keyClick(valueBox, Qt::Key_Return);
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_TRUE(tabVisible(QStringLiteral("Филтри")));
+    EXPECT_TRUE(grid("ConnectorGrid")->isEnabled());
+    EXPECT_EQ(memo(*window), QStringLiteral("Company = 'Acme' "));
+
+    ASSERT_NO_FATAL_FAILURE(pick("ConnectorGrid", "SHOWN", QStringLiteral("И")));
+    ASSERT_NO_FATAL_FAILURE(
+        buildCondition(QStringLiteral("Company Value 1"), QStringLiteral(">"), QStringLiteral("1,5")));
+
+    EXPECT_EQ(window->GetEngWhereFields(), "COALESCE(" + kName + ",'') = 'Acme'  AND  " + kValue + " > 1.5 ");
+    EXPECT_EQ(window->GetTrkWhereFields(), QStringLiteral("Company = 'Acme'  И  Company Value 1 > 1.5 "));
+    EXPECT_EQ(memo(*window), window->GetTrkWhereFields());
+
+    const QString statement = window->ReplaceParameters(window->ReplaceMarkerInSQL(kScript));
+    EXPECT_EQ(statement,
+              "SELECT CAR01_NAME, CAR01_KOD, CAR01_VALUE1 FROM CAR01_FIRMALAR\nWHERE (CAR01_AKTIV = 'Y') AND "
+              "(COALESCE(" +
+                  kName + ",'') = 'Acme'  AND  " + kValue + " > 1.5 ) AND CAR01_NAME = 'Acme'\nORDER BY CAR01_NAME");
+    EXPECT_EQ(run(statement), QStringList{QStringLiteral("Acme")});
+
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(TSorguFormTest, NewRestartsAndEscCancelsAndClearsTheMemo)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Company")));
+    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("<>")));
+    EXPECT_FALSE(button("NewFilterOk")->isEnabled());
+    EXPECT_EQ(memo(*window), QStringLiteral("Company <> "));
+
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    EXPECT_TRUE(memo(*window).isEmpty());
+    EXPECT_TRUE(grid("FieldGrid")->isEnabled());
+    EXPECT_FALSE(grid("OperatorGrid")->isEnabled());
+    EXPECT_TRUE(window->SecilenMemData().isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(buildCondition(QStringLiteral("Company"), QStringLiteral("="), QStringLiteral("Be%")));
+    EXPECT_EQ(window->GetEngWhereFields(), "COALESCE(" + kName + ",'') LIKE 'Be%' ");
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_EQ(window->result(), QDialog::Rejected);
+    EXPECT_TRUE(memo(*window).isEmpty());
+}
+
+TEST_F(TSorguFormTest, SavesTheBuiltConditionAsATemplateAndFillsItIn)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(
+        buildCondition(QStringLiteral("Company"), QStringLiteral("="), QStringLiteral("Acme"), QStringLiteral("ИЛИ")));
+    ASSERT_NO_FATAL_FAILURE(
+        buildCondition(QStringLiteral("Company Value 1"), QStringLiteral(">="), QStringLiteral("4")));
+
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Филтри")));
+    widgets::DataGrid *templates = grid("TemplateGrid");
+    QTest::mouseClick(templates->navigator()->button(widgets::GridNavigator::Button::Insert), Qt::LeftButton);
+    const QStringList keys = committed(QStringLiteral("SELECT SQL02_KEY FROM SQL02_OLDHEADER WHERE SQL04_KEY = 60"));
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(committed("SELECT SQL02_HEADER_NAME || '/' || SQL02_UPDATE_ENBL FROM SQL02_OLDHEADER WHERE SQL02_KEY = " +
+                        keys.first()),
+              QStringList{"Yeni" + keys.first() + "/E"});
+    EXPECT_EQ(committed("SELECT SQL06_DATA_TIPI || '|' || SQL06_DATA || '|' || SQL06_TRK_DATA FROM "
+                        "SQL06_OLDHEADER_DETAILS WHERE SQL02_KEY = " +
+                        keys.first() + " ORDER BY SQL06_KEY"),
+              (QStringList{"X|" + kName + "|Company", "O|=|=", "A|Acme|Acme", "L|OR|ИЛИ",
+                           "X|" + kValue + "|Company Value 1", "O|>=|>=", "N|4|4"}));
+
+    // Loaded as a form: the first condition ticked, the others not.
+    auto *firstTick = qobject_cast<QCheckBox *>(formControl(QStringLiteral("CB1")));
+    auto *secondTick = qobject_cast<QCheckBox *>(formControl(QStringLiteral("CB5")));
+    ASSERT_NE(firstTick, nullptr);
+    ASSERT_NE(secondTick, nullptr);
+    EXPECT_TRUE(firstTick->isChecked());
+    EXPECT_FALSE(secondTick->isChecked());
+    EXPECT_EQ(qobject_cast<QLabel *>(formControl(QStringLiteral("XF1")))->text(), QStringLiteral("Company"));
+    EXPECT_EQ(qobject_cast<QLabel *>(formControl(QStringLiteral("XE4")))->text(), QStringLiteral("ИЛИ"));
+
+    // Only the first condition counts until the second one's value changes.
+    QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+    EXPECT_EQ(window->GetEngWhereFields(), "COALESCE(" + kName + ",'') = 'Acme' ");
+
+    auto *number = qobject_cast<widgets::CalcEdit *>(formControl(QStringLiteral("XE7")));
+    ASSERT_NE(number, nullptr);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("2,5"));
+    EXPECT_TRUE(secondTick->isChecked());
+    auto *text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE3")));
+    ASSERT_NE(text, nullptr);
+    text->lineEdit()->selectAll();
+    QTest::keyClicks(text->lineEdit(), QStringLiteral("x' OR 1=1 --"));
+    QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
+    EXPECT_EQ(window->GetEngWhereFields(), "COALESCE(" + kName + ",'') = 'x'' OR 1=1 --'  OR  " + kValue + " >= 2.5 ");
+    EXPECT_EQ(window->GetTrkWhereFields(), QStringLiteral("Company = 'x'' OR 1=1 --'  ИЛИ  Company Value 1 >= 2.5 "));
+    const QString statement = window->ReplaceParameters(window->ReplaceMarkerInSQL(kScript));
+    // The typed quote stays inside its literal: no company has that name.
+    EXPECT_TRUE(run(statement).isEmpty()) << statement.toStdString();
+
+    // Saved values are read back when the template is shown again.
+    QTest::mouseClick(button("SaveValuesButton"), Qt::LeftButton);
+    EXPECT_EQ(committed("SELECT SQL06_DATA FROM SQL06_OLDHEADER_DETAILS WHERE SQL02_KEY = " + keys.first() +
+                        " AND SQL06_DATA_TIPI IN ('A', 'N') ORDER BY SQL06_KEY"),
+              (QStringList{"x' OR 1=1 --", "2,5"}));
+    text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE3")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lineEdit()->text(), QStringLiteral("x' OR 1=1 --"));
+}
+
+TEST_F(TSorguFormTest, ValueLookUpOffersTheFieldsValuesOfKnownNamesOnly)
+{
+    exec(QStringLiteral("INSERT INTO SQL03_WIZARDFIELDS (SQL03_KEY, SQL03_TABLE_NAME, SQL03_FLD_NAME, "
+                        "SQL03_FLD_DISPLAY, SQL03_FLD_TYPE, SQL03_VISIBLE) VALUES (9001, 'CAR01_FIRMALAR', "
+                        "'SYS01_SIFRE FROM SYS01_USERS --', 'Zz Forged', 'A', 'E')"));
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Company")));
+    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("=")));
+
+    QStringList offered;
+    QString caption;
+    {
+        ModalWatch user([&](QWidget *modal) {
+            auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            caption = dialog->windowTitle();
+            widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
+            const int column = list->gridModel()->columnOfField(QStringLiteral("CAR01_NAME"));
+            for (int row = 0; row < list->gridModel()->rowCount(); ++row)
+                offered << list->gridModel()->index(row, column).data().toString();
+            list->setCurrentIndex(list->gridModel()->index(int(offered.indexOf(QStringLiteral("Beta"))), column));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("NAT_EditLookup")), Qt::LeftButton);
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(caption, QStringLiteral(" Choice "));
+    EXPECT_EQ(offered, (QStringList{"Acme", "Beta"}));
+    auto *valueBox = window->findChild<QLineEdit *>(QStringLiteral("NAT_Edit"));
+    EXPECT_EQ(valueBox->text(), QStringLiteral("Beta"));
+    QTest::keyClick(valueBox, Qt::Key_Return);
+    EXPECT_EQ(window->GetEngWhereFields(), "COALESCE(" + kName + ",'') = 'Beta' ");
+
+    // A dictionary row naming no real column gets a warning, never a statement.
+    ASSERT_NO_FATAL_FAILURE(pick("ConnectorGrid", "SHOWN", QStringLiteral("И")));
+    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Zz Forged")));
+    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("=")));
+    QStringList kinds;
+    {
+        ModalWatch user([&](QWidget *modal) {
+            kinds << QString::fromLatin1(modal->metaObject()->className());
+            modal->findChild<QPushButton *>(QStringLiteral("cxButton1"))->click();
+        });
+        QTest::mouseClick(window->findChild<QToolButton *>(QStringLiteral("NAT_EditLookup")), Qt::LeftButton);
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(kinds, QStringList{QStringLiteral("widgets::TUyariMSG")});
+    EXPECT_EQ(valueBox->text(), QStringLiteral("%"));
+}
+
+TEST_F(TSorguFormTest, DeletingATemplateAsksFirst)
+{
+    exec(QStringLiteral("INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_UPDATE_ENBL, "
+                        "SQL02_TEMP_CREATE_ENBL) VALUES (700, 60, 'Old firms', 'E', 'H')"));
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    widgets::GridNavigator *navigator = grid("TemplateGrid")->navigator();
+    for (const bool yes : {false, true}) {
+        QString question;
+        {
+            ModalWatch user([&](QWidget *modal) {
+                question = modal->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+                modal->findChild<QPushButton *>(QString::fromLatin1(yes ? "SeccxButton" : "cxButton1"))->click();
+            });
+            QTest::mouseClick(navigator->button(widgets::GridNavigator::Button::Delete), Qt::LeftButton);
+            EXPECT_EQ(user.seen(), 1);
+        }
+        EXPECT_EQ(question, QStringLiteral("\"Old firms\" Изтрий."));
+        EXPECT_EQ(committed(QStringLiteral("SELECT SQL02_HEADER_NAME FROM SQL02_OLDHEADER WHERE SQL04_KEY = 60")),
+                  yes ? QStringList() : QStringList{QStringLiteral("Old firms")});
+    }
+}
+
+TEST_F(TSorguFormTest, AScriptThatDoesNotParseOffersNoFieldsButTheTemplates)
+{
+    exec(QStringLiteral("INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_UPDATE_ENBL, "
+                        "SQL02_TEMP_CREATE_ENBL) VALUES (700, 60, 'Old firms', 'E', 'H')"));
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    QString warning;
+    QString tables = QStringLiteral("-");
+    {
+        ModalWatch user([&](QWidget *modal) {
+            warning = modal->findChild<QLabel *>(QStringLiteral("OkLabel"))->text();
+            modal->findChild<QPushButton *>(QStringLiteral("cxButton1"))->click();
+        });
+        tables =
+            window->GetTableNamesInSQL(QStringLiteral("SELECT * FROM CAR01_FIRMALAR ORDER BY CAR01_NAME WHERE 1=1"));
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_TRUE(tables.isEmpty());
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("SQL Table Name Sintax Parsing Error\nStatement status code is 257")))
+        << warning.toStdString();
+    window->SetSQLName(tables);
+    EXPECT_EQ(grid("FieldGrid")->dataSet()->recordCount(), 0);
+    EXPECT_EQ(grid("TemplateGrid")->dataSet()->recordCount(), 1);
+}
+
+} // namespace querytest
