@@ -52,6 +52,11 @@ const QStringList kRowColumns = {"SQL06_KEY",      "SQL03_KEY",        "SQL02_KE
                                  "SYS01_KEY",      "SQL06_DATA_TIPI",  "SQL06_DATA",
                                  "SQL06_TRK_DATA", "SQL06_GIRIS_TIPI", "SQL06_READ_ONLY"};
 constexpr int kChoiceListWidth = 90;
+const QList<GridNavigator::Button> kNavigatorButtons = {GridNavigator::Button::First,  GridNavigator::Button::Prior,
+                                                        GridNavigator::Button::Next,   GridNavigator::Button::Last,
+                                                        GridNavigator::Button::Insert, GridNavigator::Button::Delete,
+                                                        GridNavigator::Button::Edit,   GridNavigator::Button::Post,
+                                                        GridNavigator::Button::Cancel, GridNavigator::Button::Refresh};
 constexpr int kCaptionWidthLimit = 150;
 
 widgets::DataGrid *listGrid(db::DataSet &dataSet, const QString &field, QWidget *parent)
@@ -63,6 +68,7 @@ widgets::DataGrid *listGrid(db::DataSet &dataSet, const QString &field, QWidget 
     widgets::GridTableView *view = grid->tableView();
     view->addColumn(field);
     view->setReadOnly(true);
+    view->setColumnAutoWidth(true);
     view->setHeaderHidden(true);
     view->setGroupingAllowed(false);
     view->setGroupByBoxVisible(false);
@@ -75,7 +81,7 @@ void checkColumn(widgets::GridTableView *view, const QString &field)
     widgets::GridColumn *column = view->addColumn(field);
     column->setEditorKind(widgets::GridColumn::EditorKind::CheckBox);
     column->setCheckValues(QStringLiteral("E"), QStringLiteral("H"));
-    column->setWidth(70);
+    column->setWidth(130);
 }
 
 QPushButton *button(const QString &text, QWidget *parent)
@@ -185,9 +191,9 @@ QWidget *TSorguForm::buildNewFilterTab()
     m_fieldGrid->setAutoEdit(false);
     m_fieldGrid->navigator()->hide();
     widgets::GridTableView *fields = m_fieldGrid->tableView();
-    fields->addColumn(QStringLiteral("SQL03_TABLE_NAME"));
+    fields->addColumn(QStringLiteral("SQL03_TABLE_NAME"))->setVisible(false);
     fields->addColumn(QStringLiteral("SQL03_FLD_TYPE"), QStringLiteral("Tip"))->setWidth(30);
-    fields->addColumn(QStringLiteral("SQL03_FLD_DISPLAY"), QStringLiteral("Alan Adı"))->setWidth(300);
+    fields->addColumn(QStringLiteral("SQL03_FLD_DISPLAY"), QStringLiteral("Alan Adı"))->setWidth(440);
     fields->setGroupedBy({QStringLiteral("SQL03_TABLE_NAME")});
     fields->setReadOnly(true);
     fields->setHeaderHidden(true);
@@ -269,18 +275,14 @@ QWidget *TSorguForm::buildFiltersTab()
     m_templateGrid->setAutoEdit(true);
     widgets::GridTableView *templates = m_templateGrid->tableView();
     templates->addColumn(QStringLiteral("SQL02_KEY"))->setReadOnly(true);
-    templates->column(QStringLiteral("SQL02_KEY"))->setWidth(60);
+    templates->column(QStringLiteral("SQL02_KEY"))->setWidth(90);
     templates->addColumn(QStringLiteral("SQL02_HEADER_NAME"))->setWidth(260);
     checkColumn(templates, QStringLiteral("SQL02_TEMP_CREATE_ENBL"));
     checkColumn(templates, QStringLiteral("SQL02_UPDATE_ENBL"));
     templates->setGroupByBoxVisible(false);
     templates->setGroupingAllowed(false);
     GridNavigator *navigator = m_templateGrid->navigator();
-    navigator->setVisibleButtons({GridNavigator::Button::First, GridNavigator::Button::Prior,
-                                  GridNavigator::Button::Next, GridNavigator::Button::Last,
-                                  GridNavigator::Button::Insert, GridNavigator::Button::Delete,
-                                  GridNavigator::Button::Edit, GridNavigator::Button::Post,
-                                  GridNavigator::Button::Cancel, GridNavigator::Button::Refresh});
+    navigator->setVisibleButtons(kNavigatorButtons);
     navigator->setConfirmDelete(false);
     navigator->setButtonHandler(GridNavigator::Button::Insert, [this] {
         guarded([this] { newTemplate(); });
@@ -327,14 +329,15 @@ QWidget *TSorguForm::buildFieldsTab()
     m_rowsGrid->setDataSet(&m_secilenMemData);
     m_rowsGrid->setAutoEdit(true);
     widgets::GridTableView *rows = m_rowsGrid->tableView();
-    rows->addColumn(QStringLiteral("SQL06_DATA_TIPI"))->setWidth(60);
+    rows->addColumn(QStringLiteral("SQL06_DATA_TIPI"))->setWidth(110);
     rows->addColumn(QStringLiteral("SQL06_DATA"))->setWidth(260);
     rows->addColumn(QStringLiteral("SQL06_TRK_DATA"))->setWidth(200);
     checkColumn(rows, QStringLiteral("SQL06_READ_ONLY"));
-    rows->addColumn(QStringLiteral("SQL06_GIRIS_TIPI"))->setWidth(60);
+    rows->addColumn(QStringLiteral("SQL06_GIRIS_TIPI"))->setWidth(100);
     rows->setGroupByBoxVisible(false);
     rows->setGroupingAllowed(false);
     GridNavigator *navigator = m_rowsGrid->navigator();
+    navigator->setVisibleButtons(kNavigatorButtons);
     navigator->setConfirmDelete(false);
     navigator->setButtonHandler(GridNavigator::Button::Insert, [this] {
         guarded([this] { newTemplate(); });
@@ -379,6 +382,7 @@ void TSorguForm::SetSQLName(const QString &tableList)
     m_headerQuery.close();
     m_headerQuery.setParameter(QStringLiteral("SQL04_KEY"), m_grupCode);
     m_headerQuery.open();
+    widgets::SetTableViewCaptions(m_fieldGrid->tableView(), &m_context.IBTransaction);
     widgets::SetTableViewCaptions(m_templateGrid->tableView(), &m_context.IBTransaction);
     widgets::SetTableViewCaptions(m_rowsGrid->tableView(), &m_context.IBTransaction);
     showInitialState();
