@@ -755,7 +755,6 @@ void TSorguForm::BuildWhereTexts()
 {
     UpdateControlsToSQL();
     m_texts = core::query::BuildWhereTexts(conditionRows());
-    m_selectedFieldNames << m_texts.SelectedFieldNames;
 }
 
 QString TSorguForm::GetEngWhereFields() const
@@ -807,9 +806,12 @@ void TSorguForm::SerCxGrid(widgets::DataGrid &grid)
         caption.close();
         columns << column;
     }
+    // The builder's field names, then the field expressions of the last condition built;
+    // each run of the conversion replaces its own.
+    const QStringList usedFields = m_selectedFieldNames + m_texts.SelectedFieldNames;
     QList<widgets::GridColumn *> ordered = columns;
     for (widgets::GridColumn *column : columns)
-        if (const auto position = core::query::CaptionSearch::position(column->fieldName(), m_selectedFieldNames)) {
+        if (const auto position = core::query::CaptionSearch::position(column->fieldName(), usedFields)) {
             ordered.removeOne(column);
             ordered.insert(std::min<qsizetype>(*position, ordered.size()), column);
         }

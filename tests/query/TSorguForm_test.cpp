@@ -1,5 +1,6 @@
 #include "QueryFixture.h"
 
+#include "db/DataSet.h"
 #include "widgets/grid/ButtonEdit.h"
 #include "widgets/grid/CalcEdit.h"
 #include "widgets/grid/DataGrid.h"
@@ -261,6 +262,71 @@ TEST_F(TSorguFormTest, AScriptThatDoesNotParseOffersNoFieldsButTheTemplates)
     window->SetSQLName(tables);
     EXPECT_EQ(grid("FieldGrid")->dataSet()->recordCount(), 0);
     EXPECT_EQ(grid("TemplateGrid")->dataSet()->recordCount(), 1);
+}
+
+} // namespace querytest
+
+namespace querytest {
+
+TEST_F(TSorguFormTest, ResultGridIsCaptionedAndOrderedFromTheCondition)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(buildCondition(QStringLiteral("Company"), QStringLiteral("="), QStringLiteral("Acme")));
+
+    db::DataSet result(context.IBTransaction);
+    result.setSelectSql(QStringLiteral("SELECT CAR01_KOD, CAR01_VALUE1, CAR01_NAME AS CAR01_NAME2, CAR01_PERSONS "
+                                       "AS NOBODY_KNOWS FROM CAR01_FIRMALAR"));
+    result.open();
+    widgets::DataGrid grid(widgets::DataGrid::ViewKind::Table);
+    grid.setDataSet(&result);
+    grid.tableView()->addColumn(QStringLiteral("CAR01_KOD"), QStringLiteral("stale"));
+    grid.tableView()->column(QStringLiteral("CAR01_KOD"))->setWidth(400);
+    window->SerCxGrid(grid);
+
+    QStringList fields;
+    QStringList captions;
+    for (widgets::GridColumn *column : grid.tableView()->columns()) {
+        fields << column->fieldName();
+        captions << column->caption();
+        EXPECT_LE(column->width(), 150) << column->fieldName().toStdString();
+    }
+    // The field of the condition moves to its place in it; a second reference takes the
+    // caption of the field without its digit.
+    EXPECT_EQ(fields, (QStringList{"CAR01_KOD", "CAR01_NAME2", "CAR01_VALUE1", "NOBODY_KNOWS"}));
+    EXPECT_EQ(captions.at(0), QStringLiteral("Company Code"));
+    EXPECT_EQ(captions.at(1), QStringLiteral("Company"));
+    EXPECT_TRUE(captions.at(2).startsWith(QStringLiteral("Company Value "))) << captions.at(2).toStdString();
+    EXPECT_EQ(captions.at(3), QStringLiteral("NOBODY_KNOWS"));
+}
+
+TEST_F(TSorguFormTest, PlainUsersSeeTheTemplatesOnly)
+{
+    exec(QStringLiteral("INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_UPDATE_ENBL, "
+                        "SQL02_TEMP_CREATE_ENBL) VALUES (700, 60, 'Fixed', 'H', 'H')"));
+    exec(QStringLiteral("INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_UPDATE_ENBL, "
+                        "SQL02_TEMP_CREATE_ENBL) VALUES (701, 60, 'Open', 'E', 'E')"));
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow(false));
+    EXPECT_FALSE(tabVisible(QStringLiteral("Мод. Полета")));
+    EXPECT_FALSE(button("NewConditionButton")->isVisible());
+    widgets::DataGrid *templates = grid("TemplateGrid");
+    EXPECT_FALSE(templates->navigator()->isVisible());
+    EXPECT_TRUE(templates->tableView()->isReadOnly());
+    EXPECT_FALSE(templates->tableView()->column(QStringLiteral("SQL02_KEY"))->isVisible());
+
+    // "Fixed" comes first by name: neither a new filter nor saving.
+    EXPECT_EQ(templates->dataSet()->value(QStringLiteral("SQL02_HEADER_NAME")).toString(), QStringLiteral("Fixed"));
+    EXPECT_FALSE(tabVisible(QStringLiteral("Нов Филтир")));
+    EXPECT_FALSE(button("SaveValuesButton")->isVisible());
+    ASSERT_NO_FATAL_FAILURE(pick("TemplateGrid", "SQL02_HEADER_NAME", QStringLiteral("Open")));
+    EXPECT_TRUE(tabVisible(QStringLiteral("Нов Филтир")));
+    EXPECT_TRUE(button("SaveValuesButton")->isVisible());
+
+    // A template without rows: Ok does nothing.
+    QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
 }
 
 } // namespace querytest
