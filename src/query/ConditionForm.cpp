@@ -20,6 +20,8 @@ using Kind = TemplateForm::Kind;
 QLabel *label(const QString &text, QWidget *parent, QPalette::ColorRole role, QPalette::ColorGroup group)
 {
     auto *l = new QLabel(text, parent);
+    // Operators such as "<>" are text, not markup.
+    l->setTextFormat(Qt::PlainText);
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, palette.color(group, role));
     l->setPalette(palette);

@@ -465,7 +465,7 @@ void TSorguForm::setStepControls()
     m_natOk->setEnabled(value);
     m_natLookup->setEnabled(value);
     const bool ok = m_countCh == 4 && !m_trkMemo->toPlainText().isEmpty();
-    m_newFilterOk->setEnabled(m_countCh == 0 || m_countCh == 4 ? ok || m_countCh == 0 : false);
+    m_newFilterOk->setEnabled(ok);
     switch (m_countCh) {
     case 1: m_fieldGrid->tableView()->setFocus(); break;
     case 2: m_operatorGrid->tableView()->setFocus(); break;

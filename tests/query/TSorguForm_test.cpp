@@ -4,12 +4,15 @@
 #include "widgets/grid/ButtonEdit.h"
 #include "widgets/grid/CalcEdit.h"
 #include "widgets/grid/DataGrid.h"
+#include "widgets/grid/DateTimeEdit.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
 #include "widgets/grid/GridTableView.h"
 #include "widgets/lookup/TAramaSecmeForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -327,6 +330,113 @@ TEST_F(TSorguFormTest, PlainUsersSeeTheTemplatesOnly)
     // A template without rows: Ok does nothing.
     QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
     EXPECT_TRUE(window->isVisible());
+}
+
+} // namespace querytest
+
+namespace querytest {
+
+namespace {
+
+// Template 700 of group 60: a text condition on a second reference to the companies, and a
+// date condition whose value was never entered.
+void seedTemplate(const std::function<void(const QString &)> &exec)
+{
+    exec(QStringLiteral("INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_UPDATE_ENBL, "
+                        "SQL02_TEMP_CREATE_ENBL) VALUES (700, 60, 'Seeded', 'E', 'E')"));
+    const QStringList rows = {"X|CAR01_FIRMALAR1.CAR01_NAME|Company|A",   "O|=|=|A",   "A|%|%|A", "L|AND|И|A",
+                              "X|CAR01_FIRMALAR.CAR01_CR_DATE|Created|D", "O|<>|<>|D", "D|||D"};
+    int key = 7001;
+    for (const QString &row : rows) {
+        const QStringList parts = row.split('|');
+        exec(QStringLiteral("INSERT INTO SQL06_OLDHEADER_DETAILS (SQL06_KEY, SQL02_KEY, SQL06_DATA_TIPI, SQL06_DATA, "
+                            "SQL06_TRK_DATA, SQL06_GIRIS_TIPI) VALUES (%1, 700, '%2', '%3', '%4', '%5')")
+                 .arg(key++)
+                 .arg(parts[0], parts[1], parts[2], parts[3]));
+    }
+}
+
+} // namespace
+
+TEST_F(TSorguFormTest, ASavedTemplateIsFilledInWithLookUpAndEditors)
+{
+    seedTemplate([this](const QString &sql) { exec(sql); });
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+
+    auto *firstTick = qobject_cast<QCheckBox *>(formControl(QStringLiteral("CB1")));
+    auto *secondTick = qobject_cast<QCheckBox *>(formControl(QStringLiteral("CB5")));
+    ASSERT_NE(firstTick, nullptr);
+    ASSERT_NE(secondTick, nullptr);
+    EXPECT_TRUE(firstTick->isChecked());
+    EXPECT_FALSE(secondTick->isChecked());
+    EXPECT_EQ(qobject_cast<QLabel *>(formControl(QStringLiteral("XE6")))->text(), QStringLiteral("<>"));
+    auto *date = qobject_cast<widgets::DateTimeEdit *>(formControl(QStringLiteral("XE7")));
+    ASSERT_NE(date, nullptr);
+    EXPECT_EQ(date->value().toDate(), QDate::currentDate());
+
+    // F4 in a text value offers the field's values, the table's reference digit dropped.
+    auto *text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE3")));
+    ASSERT_NE(text, nullptr);
+    QStringList offered;
+    {
+        ModalWatch user([&](QWidget *modal) {
+            auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
+            const int column = list->gridModel()->columnOfField(QStringLiteral("CAR01_NAME"));
+            for (int row = 0; row < list->gridModel()->rowCount(); ++row)
+                offered << list->gridModel()->index(row, column).data().toString();
+            list->setCurrentIndex(list->gridModel()->index(int(offered.indexOf(QStringLiteral("Beta"))), column));
+            QTest::keyClick(list, Qt::Key_Return);
+        });
+        text->lineEdit()->setFocus();
+        QTest::keyClick(text->lineEdit(), Qt::Key_F4);
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(offered, (QStringList{"Acme", "Beta"}));
+    EXPECT_EQ(text->lineEdit()->text(), QStringLiteral("Beta"));
+
+    // A changed value ticks its own condition.
+    date->setValue(QDate(2026, 1, 2));
+    EXPECT_TRUE(secondTick->isChecked());
+    QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
+    EXPECT_EQ(window->GetEngWhereFields(),
+              QStringLiteral("COALESCE(CAR01_FIRMALAR1.CAR01_NAME,'') = 'Beta'  AND  "
+                             "CAR01_FIRMALAR.CAR01_CR_DATE <> '02.01.2026' "));
+    EXPECT_EQ(window->GetTrkWhereFields(), QStringLiteral("Company = 'Beta'  И  Created <> '02.01.2026' "));
+}
+
+TEST_F(TSorguFormTest, RowsEditedOnTheFieldsTabAreWrittenByUpdate)
+{
+    seedTemplate([this](const QString &sql) { exec(sql); });
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Мод. Полета")));
+    widgets::DataGrid *rows = grid("RowsGrid");
+    widgets::GridModel *model = rows->gridModel();
+    widgets::GridTableView *view = rows->tableView();
+    const QModelIndex cell = model->indexOfSourceRow(2, model->columnOfField(QStringLiteral("SQL06_TRK_DATA")));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Ac%"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::mouseClick(rows->navigator()->button(widgets::GridNavigator::Button::Post), Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("SELECT SQL06_TRK_DATA FROM SQL06_OLDHEADER_DETAILS WHERE SQL06_KEY = 7003")),
+              QStringList{QStringLiteral("%")});
+
+    QTest::mouseClick(button("ApplyRowsButton"), Qt::LeftButton);
+    EXPECT_EQ(committed(QStringLiteral("SELECT SQL06_TRK_DATA FROM SQL06_OLDHEADER_DETAILS WHERE SQL06_KEY = 7003")),
+              QStringList{QStringLiteral("Ac%")});
+
+    // Leaving the tab shows the template's form again, with the written value.
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Филтри")));
+    auto *text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE3")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lineEdit()->text(), QStringLiteral("Ac%"));
 }
 
 } // namespace querytest
