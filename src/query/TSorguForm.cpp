@@ -560,8 +560,8 @@ void TSorguForm::valueStep()
     if (m_countCh != 3)
         return;
     const QString typed = m_natEdit->text().trimmed();
-    appendRow(m_sorguTable.value(QStringLiteral("SQL03_FLD_TYPE")).toString(), m_lastDataTipe,
-              m_sorguTable.value(QStringLiteral("SQL03_KEY")), typed, typed);
+    appendRow(core::query::ConditionSteps::valueKind(m_sorguTable.value(QStringLiteral("SQL03_FLD_TYPE")).toString()),
+              m_lastDataTipe, m_sorguTable.value(QStringLiteral("SQL03_KEY")), typed, typed);
 }
 
 void TSorguForm::connectorStep()

@@ -1,3 +1,4 @@
+#include "QStringPrinter.h"
 #include "QueryFixture.h"
 
 #include "db/DataSet.h"
@@ -437,6 +438,29 @@ TEST_F(TSorguFormTest, RowsEditedOnTheFieldsTabAreWrittenByUpdate)
     auto *text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE3")));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->lineEdit()->text(), QStringLiteral("Ac%"));
+}
+
+} // namespace querytest
+
+namespace querytest {
+
+TEST_F(TSorguFormTest, AValueForAFieldOfOtherTypeIsStillALiteral)
+{
+    exec(QStringLiteral("INSERT INTO SQL03_WIZARDFIELDS (SQL03_KEY, SQL03_TABLE_NAME, SQL03_FLD_NAME, "
+                        "SQL03_FLD_DISPLAY, SQL03_FLD_TYPE, SQL03_VISIBLE) VALUES (9002, 'CAR01_FIRMALAR', "
+                        "'CAR01_TELS', 'Zz Other', 'O', 'E')"));
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(
+        buildCondition(QStringLiteral("Zz Other"), QStringLiteral("<>"), QStringLiteral("x') OR ('1'='1")));
+    EXPECT_EQ(window->GetEngWhereFields(), QStringLiteral("CAR01_FIRMALAR.CAR01_TELS <> 'x'') OR (''1''=''1' "));
+    const QString statement = window->ReplaceParameters(window->ReplaceMarkerInSQL(kScript));
+    EXPECT_TRUE(statement.contains(QStringLiteral("CAR01_NAME <> 'x'') OR (''1''=''1'"))) << statement.toStdString();
+    // No phone number is entered, so nothing compares; an OR let out of its literal would
+    // have given every active company.
+    EXPECT_TRUE(run(statement).isEmpty());
 }
 
 } // namespace querytest

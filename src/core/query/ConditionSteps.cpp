@@ -22,6 +22,12 @@ QString ConditionSteps::presetValue(const QString &fieldType, const QDateTime &n
     return QString();
 }
 
+QString ConditionSteps::valueKind(const QString &fieldType)
+{
+    ConditionRow value{fieldType};
+    return value.isValue() ? fieldType : QString(ConditionRow::kText);
+}
+
 QList<ConditionRow> ConditionSteps::newCondition(bool templateHasRows, const QString &table, const QString &field)
 {
     const QString text(ConditionRow::kText);

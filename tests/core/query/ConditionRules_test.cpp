@@ -84,6 +84,11 @@ TEST(ConditionSteps, ExpressionsPresetsAndNewConditions)
     for (const auto &[type, preset] : presets)
         EXPECT_EQ(ConditionSteps::presetValue(type, now), preset) << type.toStdString();
 
+    const std::vector<std::pair<QString, QString>> kinds = {{"A", "A"}, {"N", "N"}, {"D", "D"}, {"T", "T"},
+                                                            {"O", "A"}, {"X", "A"}, {"L", "A"}, {"", "A"}};
+    for (const auto &[type, kind] : kinds)
+        EXPECT_EQ(ConditionSteps::valueKind(type), kind) << type.toStdString();
+
     const auto asText = [](const QList<ConditionRow> &rows) {
         QStringList out;
         for (const ConditionRow &r : rows)
