@@ -519,7 +519,14 @@ void TSorguForm::appendRow(const QString &kind, const QString &inputType, const 
     m_secilenMemData.setValue(QStringLiteral("SQL06_DATA"), data);
     m_secilenMemData.setValue(QStringLiteral("SQL06_TRK_DATA"), text);
     m_secilenMemData.post();
-    BuildWhereTexts();
+    try {
+        BuildWhereTexts();
+    } catch (...) {
+        // A value the condition cannot take is not kept: the step may be done again.
+        m_secilenMemData.last();
+        m_secilenMemData.remove();
+        throw;
+    }
     showConditionText();
     NextBuildStep();
 }

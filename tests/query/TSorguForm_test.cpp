@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -461,6 +462,41 @@ TEST_F(TSorguFormTest, AValueForAFieldOfOtherTypeIsStillALiteral)
     // No phone number is entered, so nothing compares; an OR let out of its literal would
     // have given every active company.
     EXPECT_TRUE(run(statement).isEmpty());
+}
+
+} // namespace querytest
+
+namespace querytest {
+
+TEST_F(TSorguFormTest, AnUnreadableDateIsReportedAndTheWindowStays)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
+    QTest::mouseClick(button("NewButton"), Qt::LeftButton);
+    QStringList errors;
+    {
+        ModalWatch user([&](QWidget *modal) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+            errors << box->text();
+            box->accept();
+        });
+        ASSERT_NO_FATAL_FAILURE(
+            buildCondition(QStringLiteral("Created"), QStringLiteral("="), QStringLiteral("31.02.2026")));
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(errors, QStringList{QStringLiteral("'31.02.2026' is not a valid date")});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(memo(*window), QStringLiteral("Created = "));
+
+    // The value is asked again, and a readable one completes the condition.
+    auto *valueBox = window->findChild<QLineEdit *>(QStringLiteral("NAT_Edit"));
+    ASSERT_TRUE(valueBox->isEnabled());
+    valueBox->selectAll();
+    QTest::keyClicks(valueBox, QStringLiteral("28.02.2026"));
+    QTest::keyClick(valueBox, Qt::Key_Return);
+    EXPECT_EQ(window->GetEngWhereFields(), QStringLiteral("CAR01_FIRMALAR.CAR01_CR_DATE = '28.02.2026' "));
+    EXPECT_EQ(window->SecilenMemData().recordCount(), 3);
 }
 
 } // namespace querytest
