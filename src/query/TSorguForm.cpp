@@ -506,19 +506,24 @@ void TSorguForm::BeginSQL()
     m_tabs->setTabVisible(m_tabs->indexOf(m_filtersTab), true);
 }
 
-void TSorguForm::appendRow(const QString &kind, const QString &inputType, const QVariant &fieldKey, const QString &data,
-                           const QString &text)
+void TSorguForm::addRow(const ConditionRow &row, const QVariant &fieldKey)
 {
     if (!m_secilenMemData.isActive())
         m_secilenMemData.open();
     m_secilenMemData.append();
-    m_secilenMemData.setValue(QStringLiteral("SQL06_DATA_TIPI"), kind);
-    m_secilenMemData.setValue(QStringLiteral("SQL06_GIRIS_TIPI"), inputType);
-    if (fieldKey.isValid())
+    m_secilenMemData.setValue(QStringLiteral("SQL06_DATA_TIPI"), row.SQL06_DATA_TIPI);
+    m_secilenMemData.setValue(QStringLiteral("SQL06_GIRIS_TIPI"), row.SQL06_GIRIS_TIPI);
+    if (!fieldKey.isNull())
         m_secilenMemData.setValue(QStringLiteral("SQL03_KEY"), fieldKey);
-    m_secilenMemData.setValue(QStringLiteral("SQL06_DATA"), data);
-    m_secilenMemData.setValue(QStringLiteral("SQL06_TRK_DATA"), text);
+    m_secilenMemData.setValue(QStringLiteral("SQL06_DATA"), row.SQL06_DATA);
+    m_secilenMemData.setValue(QStringLiteral("SQL06_TRK_DATA"), row.SQL06_TRK_DATA);
     m_secilenMemData.post();
+}
+
+void TSorguForm::appendRow(const QString &kind, const QString &inputType, const QVariant &fieldKey, const QString &data,
+                           const QString &text)
+{
+    addRow({kind, data, text, inputType}, fieldKey);
     try {
         BuildWhereTexts();
     } catch (...) {
@@ -649,18 +654,8 @@ void TSorguForm::newTemplate()
     m_headerQuery.setValue(QStringLiteral("SQL02_UPDATE_ENBL"), kYes);
     m_headerQuery.post();
     if (!rows.isEmpty()) {
-        if (!m_secilenMemData.isActive())
-            m_secilenMemData.open();
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const ConditionRow &row = rows.at(i);
-            m_secilenMemData.append();
-            m_secilenMemData.setValue(QStringLiteral("SQL06_DATA_TIPI"), row.SQL06_DATA_TIPI);
-            m_secilenMemData.setValue(QStringLiteral("SQL06_DATA"), row.SQL06_DATA);
-            m_secilenMemData.setValue(QStringLiteral("SQL06_TRK_DATA"), row.SQL06_TRK_DATA);
-            m_secilenMemData.setValue(QStringLiteral("SQL06_GIRIS_TIPI"), row.SQL06_GIRIS_TIPI);
-            m_secilenMemData.setValue(QStringLiteral("SQL03_KEY"), fieldKeys.at(i));
-            m_secilenMemData.post();
-        }
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            addRow(rows.at(i), fieldKeys.at(i));
         m_secilenMemData.applyUpdates();
         m_context.IBTransaction.commitRetaining();
     }

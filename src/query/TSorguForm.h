@@ -98,6 +98,7 @@ private:
     void editorLookup(int recNo);
     QList<core::query::ConditionRow> conditionRows();
 
+    void addRow(const core::query::ConditionRow &row, const QVariant &fieldKey = QVariant());
     void appendRow(const QString &kind, const QString &inputType, const QVariant &fieldKey, const QString &data,
                    const QString &text);
     void showConditionText();
