@@ -13,9 +13,11 @@
 
 namespace querytest {
 
-const QString QueryFixture::kScript = QStringLiteral("SELECT CAR01_NAME, CAR01_KOD, CAR01_VALUE1 FROM CAR01_FIRMALAR\n"
-                                                     "WHERE [| CAR01_AKTIV = 'Y' |] AND CAR01_NAME [1] <1>\n"
-                                                     "ORDER BY CAR01_NAME");
+const QString QueryFixture::kScript =
+    QStringLiteral("SELECT CAR01_NAME, CAR01_KOD, CAR01_VALUE1 FROM CAR01_FIRMALAR\n"
+                   "WHERE [| CAR01_AKTIV = 'Y' |] AND CAR01_NAME [1] <1>\n"
+                   "AND CAR01_KOD IN (SELECT CAR01_KOD FROM CAR01_FIRMALAR WHERE [||])\n"
+                   "ORDER BY CAR01_NAME");
 
 void QueryFixture::SetUp()
 {

@@ -24,7 +24,8 @@ class DataGrid;
 namespace querytest {
 
 // A fresh database with companies and report group 60, whose script narrows its rows with
-// a condition marker and refers to the first entered value and operator; a master logged in
+// two condition markers, one of them empty, and refers to the first entered value and
+// operator; a master logged in
 // and the query window shown for the group.
 class QueryFixture : public ::testing::Test
 {

@@ -73,7 +73,10 @@ TEST_F(TSorguFormTest, BuildsAConditionStepByStep)
     EXPECT_EQ(statement,
               "SELECT CAR01_NAME, CAR01_KOD, CAR01_VALUE1 FROM CAR01_FIRMALAR\nWHERE (CAR01_AKTIV = 'Y') AND "
               "(COALESCE(" +
-                  kName + ",'') = 'Acme'  AND  " + kValue + " > 1.5 ) AND CAR01_NAME = 'Acme'\nORDER BY CAR01_NAME");
+                  kName + ",'') = 'Acme'  AND  " + kValue +
+                  " > 1.5 ) AND CAR01_NAME = 'Acme'\n"
+                  "AND CAR01_KOD IN (SELECT CAR01_KOD FROM CAR01_FIRMALAR WHERE COALESCE(" +
+                  kName + ",'') = 'Acme'  AND  " + kValue + " > 1.5 )\nORDER BY CAR01_NAME");
     EXPECT_EQ(run(statement), QStringList{QStringLiteral("Acme")});
 
     QTest::mouseClick(ok, Qt::LeftButton);
