@@ -93,7 +93,7 @@ QWidget *QueryFixture::formControl(const QString &name) const
     return window->findChild<QWidget *>(name);
 }
 
-void QueryFixture::pick(const char *gridName, const char *field, const QString &text)
+void QueryFixture::pick(const char *gridName, const char *field, const QString &text, bool doubleClick)
 {
     widgets::DataGrid *list = grid(gridName);
     ASSERT_NE(list, nullptr) << gridName;
@@ -114,7 +114,10 @@ void QueryFixture::pick(const char *gridName, const char *field, const QString &
     ASSERT_TRUE(cell.isValid()) << text.toStdString();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(rows->recNo(), found) << text.toStdString();
-    QTest::keyClick(view, Qt::Key_Return);
+    if (doubleClick)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    else
+        QTest::keyClick(view, Qt::Key_Return);
 }
 
 void QueryFixture::showTab(const QString &caption)

@@ -43,9 +43,9 @@ protected:
     widgets::DataGrid *grid(const char *name) const;
     QPushButton *button(const char *name) const;
     QWidget *formControl(const QString &name) const;
-    // Clicks the row whose field shows this text and presses Enter on it, as the operator
-    // picks a list entry.
-    void pick(const char *gridName, const char *field, const QString &text);
+    // Clicks the row whose field shows this text and presses Enter on it (or double-clicks
+    // it), as the operator picks a list entry.
+    void pick(const char *gridName, const char *field, const QString &text, bool doubleClick = false);
     void showTab(const QString &caption);
     bool tabVisible(const QString &caption) const;
     // Builds a condition step by step: field, operator, value, and a connector when given.

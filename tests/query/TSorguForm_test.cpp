@@ -88,8 +88,8 @@ TEST_F(TSorguFormTest, NewRestartsAndEscCancelsAndClearsTheMemo)
     ASSERT_NO_FATAL_FAILURE(openWindow());
     ASSERT_NO_FATAL_FAILURE(showTab(QStringLiteral("Нов Филтир")));
     QTest::mouseClick(button("NewButton"), Qt::LeftButton);
-    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Company")));
-    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("<>")));
+    ASSERT_NO_FATAL_FAILURE(pick("FieldGrid", "SQL03_FLD_DISPLAY", QStringLiteral("Company"), true));
+    ASSERT_NO_FATAL_FAILURE(pick("OperatorGrid", "SHOWN", QStringLiteral("<>"), true));
     EXPECT_FALSE(button("NewFilterOk")->isEnabled());
     EXPECT_EQ(memo(*window), QStringLiteral("Company <> "));
 
