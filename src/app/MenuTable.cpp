@@ -7,6 +7,7 @@
 #include "invoicing/MenuWindows.h"
 #include "maintenance/MenuWindows.h"
 #include "masterdata/MenuWindows.h"
+#include "query/MenuWindows.h"
 #include "reports/MenuWindows.h"
 #include "station/MenuWindows.h"
 #include "users/MenuWindows.h"
@@ -47,8 +48,8 @@ const MenuEntry kEntries[] = {
          if (form.module()->isMaster())
              runDialog<users::makeMenuDialog>(form, key);
      }},
-    {"4", MenuEntry::Kind::ChildWindow, openChild<reports::makeMenuWindow>},
-    {"5", MenuEntry::Kind::ChildWindow, openChild<reports::makeMenuWindow>},
+    {"4", MenuEntry::Kind::ChildWindow, openChild<query::makeMenuWindow>},
+    {"5", MenuEntry::Kind::ChildWindow, openChild<query::makeMenuWindow>},
     {"6", MenuEntry::Kind::ChildWindow, openChild<reports::makeMenuWindow>},
     {"7", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
     {"8", MenuEntry::Kind::ChildWindow, openChild<station::makeMenuWindow>},

@@ -1,10 +1,10 @@
 #include "app/TDModule.h"
 
-#include "app/FieldTypeImages.h"
 #include "app/TServerForm.h"
 #include "app/TerminationSignals.h"
 #include "core/params/ParamsFile.h"
 #include "db/Error.h"
+#include "widgets/FieldTypeImages.h"
 #include "widgets/messages/MessageWindows.h"
 
 #include <QDir>
@@ -24,7 +24,7 @@ void TDModule::DataModuleCreate(Start start)
 {
     beginOpen();
     // Drawn while the engine attaches.
-    TipImageList = FieldTypeImages::make();
+    TipImageList = widgets::FieldTypeImages::make();
     if (start == Start::Connected)
         endOpen();
 }

@@ -2,6 +2,7 @@
 
 #include "context/AppContext.h"
 #include "db/DataSet.h"
+#include "masterdata/NewEntries.h"
 #include "scale/ScaleLink.h"
 #include "station/LinkSettingsFromRow.h"
 #include "station/StationLink.h"
@@ -17,8 +18,6 @@
 #include "widgets/messages/MessageWindows.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +90,13 @@ TVelmorForm::TVelmorForm(context::AppContext &context, QWidget *parent)
     , m_temp(std::make_unique<db::DataSet>(context.IBTransaction))
 {
     setObjectName(QStringLiteral("TVelmorForm"));
+    addNewEntry = [this](const QString &menuKey) {
+        if (menuKey == kCompaniesKey)
+            return masterdata::addCompany(this->context(), this);
+        if (menuKey == kVehiclesKey)
+            return masterdata::addVehicle(this->context(), this);
+        return masterdata::addDriver(this->context(), this);
+    };
     WeightLabel = new widgets::WeightDisplay(this);
     WeightLabel->setObjectName(QStringLiteral("WeightLabel"));
 
@@ -531,16 +537,7 @@ void TVelmorForm::newEntry(const QString &menuKey)
     m_temp->setSelectSql(QStringLiteral(" SELECT CAR02_KEY FROM  CAR02_ADRESLER WHERE CAR01_KEY=:CAR01_KEY "));
     if (!context().isMaster() && !granted)
         return;
-    if (!newEntryWindow)
-        return;
-    std::unique_ptr<widgets::kit::MasterWindow> window(newEntryWindow(menuKey));
-    if (!window)
-        return;
-    window->setWindowModality(Qt::ApplicationModal);
-    window->show();
-    while (window->isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const QVariant inserted = window->LastRecordInsert();
+    const QVariant inserted = addNewEntry(menuKey);
     if (isEmptyValue(inserted) || ConfigTanimQuery().isEmpty())
         return;
     db::DataSet &row = ConfigTanimQuery();

@@ -48,9 +48,9 @@ public:
     QPushButton *cxPrintButton;
     QPushButton *cxLayoutButton;
 
-    // Makes the master-data window a card's new-entry button opens (menu key 15, 9 or 10),
-    // hidden and parentless; none yet for a key that has no window.
-    std::function<widgets::kit::MasterWindow *(const QString &menuKey)> newEntryWindow;
+    // Shows the master-data window of a card's new-entry button (menu key 15, 9 or 10) over
+    // the station and hands back the key of the row posted there, null when none was.
+    std::function<QVariant(const QString &menuKey)> addNewEntry;
     // Adjusts how a ticket reaches the screen or the printer (tests send it to a file).
     std::function<void(report::TDirektPrintForm::Environment &)> ticketRoute;
 

@@ -150,9 +150,7 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         {"1", {"User Select"}},
         {"18", {"Backup 1.1"}},
         {"3", {"User Define & Acess"}},
-        // Keys whose windows their libraries do not have yet open nothing.
-        {"4", {}},
-        {"20", {}},
+        // Keys that name no window open nothing.
         {"12", {}},
         {"x", {}},
     };
@@ -168,10 +166,17 @@ TEST(MainFormTest, ChoosingEntriesOpensTheirWindowsAndUnknownKeysNothing)
         EXPECT_TRUE(program.driver.unexpected().isEmpty());
         EXPECT_TRUE(program.form->MdiArea->subWindowList().isEmpty());
     }
-    // A master-data key opens its window inside the main window.
+    // A master-data key and the invoices' key open their windows inside the main window.
     program.form->RunForm(QStringLiteral("7"));
     ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 1);
     EXPECT_EQ(program.form->MdiArea->subWindowList().front()->widget()->windowTitle(), QStringLiteral("Materials 1.3"));
+    program.form->RunForm(QStringLiteral("20"));
+    ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(program.form->MdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Invoice 1.2"));
+    // So do the dictionary's.
+    program.form->RunForm(QStringLiteral("4"));
+    ASSERT_EQ(program.form->MdiArea->subWindowList().size(), 3);
+    EXPECT_EQ(program.form->MdiArea->activeSubWindow()->widget()->windowTitle(), QStringLiteral("Field Names 1 "));
 }
 
 TEST(MainFormTest, AChildWindowOpensOnceAndASecondChoiceBringsItToTheFront)

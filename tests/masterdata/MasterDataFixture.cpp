@@ -1,16 +1,6 @@
 #include "MasterDataFixture.h"
 
 #include "db/Statement.h"
-#include "widgets/grid/DataGrid.h"
-#include "widgets/grid/GridBandedTableView.h"
-#include "widgets/grid/GridDelegate.h"
-#include "widgets/grid/GridModel.h"
-#include "widgets/lookup/TAramaSecmeForm.h"
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolButton>
 
 namespace masterdata::test {
 
@@ -91,88 +81,6 @@ void MasterDataFixture::open(bool throughServer)
     ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("MASTER")));
     ASSERT_TRUE(context.logIn(support::TestDatabase::masterPassword()));
     ASSERT_NE(context.userKey().toInt(), 77);
-}
-
-QModelIndex MasterDataFixture::cellOf(widgets::DataGrid *grid, const char *keyField, int key, const char *field)
-{
-    db::DataSet &rows = *grid->dataSet();
-    widgets::GridModel *model = grid->gridModel();
-    const int keyIndex = rows.fieldIndex(QString::fromLatin1(keyField));
-    for (int row = 0; row < rows.recordCount(); ++row)
-        if (rows.valueAt(row, keyIndex).toInt() == key)
-            return model->indexOfSourceRow(row, model->columnOfField(QString::fromLatin1(field)));
-    return {};
-}
-
-void MasterDataFixture::clickCell(widgets::DataGrid *grid, const QModelIndex &cell)
-{
-    widgets::GridBandedTableView *view = grid->bandedTableView();
-    ASSERT_TRUE(cell.isValid());
-    view->scrollTo(cell);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-}
-
-void MasterDataFixture::clickCellButton(widgets::DataGrid *grid, const QModelIndex &cell, int button)
-{
-    widgets::GridBandedTableView *view = grid->bandedTableView();
-    const QRect rect =
-        view->gridDelegate()->buttonRects(view->visualRect(cell), grid->gridModel()->column(cell.column())).at(button);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-void MasterDataFixture::press(widgets::DataGrid *grid, widgets::GridNavigator::Button button)
-{
-    QTest::mouseClick(grid->navigator()->button(button), Qt::LeftButton);
-}
-
-void MasterDataFixture::typeIntoCurrentCell(widgets::DataGrid *grid, const QString &text)
-{
-    widgets::GridBandedTableView *view = grid->bandedTableView();
-    const auto openEditor = [view] {
-        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        return line && view->viewport()->isAncestorOf(line) ? line : nullptr;
-    };
-    QLineEdit *editor = openEditor();
-    if (!editor) {
-        QTest::keyClick(view, Qt::Key_F2);
-        editor = openEditor();
-    }
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClick(editor, Qt::Key_Delete);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The view takes the edit on its next turn of the event loop.
-    QCoreApplication::processEvents();
-}
-
-QStringList MasterDataFixture::offered(QWidget *lookup, const char *field)
-{
-    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
-    if (!dialog)
-        return {QStringLiteral("<not the look-up dialog: %1>").arg(lookup->metaObject()->className())};
-    widgets::GridModel *list = dialog->AramadxDBGridDBTableView1()->gridModel();
-    const int column = list->columnOfField(QString::fromLatin1(field));
-    QStringList texts;
-    for (int row = 0; row < list->rowCount(); ++row)
-        texts << list->index(row, column).data().toString();
-    return texts;
-}
-
-void MasterDataFixture::choose(QWidget *lookup, const char *field, const QString &text)
-{
-    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
-    ASSERT_NE(dialog, nullptr);
-    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
-    const int column = list->gridModel()->columnOfField(QString::fromLatin1(field));
-    const int row = int(offered(lookup, field).indexOf(text));
-    if (row < 0) {
-        // Given up, so that a wrong offer fails the test instead of waiting.
-        dialog->cxButton2()->click();
-        FAIL() << "not offered: " << text.toStdString();
-    }
-    list->setCurrentIndex(list->gridModel()->index(row, column));
-    QTest::keyClick(list, Qt::Key_Return);
 }
 
 QVariant MasterDataFixture::read(const QString &sql)

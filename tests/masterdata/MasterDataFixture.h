@@ -1,22 +1,17 @@
 #pragma once
 
+#include "GridDriver.h"
 #include "ModalDriver.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
-#include "widgets/grid/GridNavigator.h"
 
 #include <gtest/gtest.h>
 
-#include <QModelIndex>
 #include <QTest>
 
 #include <memory>
-
-namespace widgets {
-class DataGrid;
-}
 
 namespace masterdata::test {
 
@@ -24,7 +19,9 @@ namespace masterdata::test {
 // a logged-in master user; each test shows the window it drives. Company 3 and driver 3
 // are no longer active; company 1 has two addresses, company 2 one. Every generator
 // stands at 100, so the first new row of any table gets key 101.
-class MasterDataFixture : public ::testing::Test
+class MasterDataFixture
+    : public ::testing::Test
+    , public support::GridDriver
 {
 protected:
     void open(bool throughServer = false);
@@ -38,17 +35,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
     }
-
-    // The cell of the row whose key field holds `key`, as the grid shows it.
-    static QModelIndex cellOf(widgets::DataGrid *grid, const char *keyField, int key, const char *field);
-    static void clickCell(widgets::DataGrid *grid, const QModelIndex &cell);
-    static void clickCellButton(widgets::DataGrid *grid, const QModelIndex &cell, int button);
-    static void press(widgets::DataGrid *grid, widgets::GridNavigator::Button button);
-    // Opens the current cell's editor with F2, types and leaves it with Enter.
-    static void typeIntoCurrentCell(widgets::DataGrid *grid, const QString &text);
-    // Chooses the look-up dialog's row whose field shows `text`, with Enter.
-    static void choose(QWidget *lookup, const char *field, const QString &text);
-    static QStringList offered(QWidget *lookup, const char *field);
 
     // The first row of a select, read through the window's own transaction; several
     // columns come back as one text, "a/b/c".

@@ -1,62 +1,49 @@
 #pragma once
 
 #include "ModalDriver.h"
+#include "QStringPrinter.h"
 #include "TestDatabase.h"
 
 #include "context/AppContext.h"
-#include "query/TSorguForm.h"
 
 #include <gtest/gtest.h>
 
-#include <QString>
-#include <QStringList>
-#include <QVariantList>
+#include <QTest>
 
 #include <memory>
 
-class QPushButton;
-class QWidget;
+namespace query::test {
 
-namespace widgets {
-class DataGrid;
-}
-
-namespace querytest {
-
-// A fresh database with companies and report group 60, whose script narrows its rows with
-// two condition markers, one of them empty, and refers to the first entered value and
-// operator; a master logged in
-// and the query window shown for the group.
+// A fresh database and a logged-in user (the master, unless asked otherwise); each test
+// seeds what it needs with exec() and shows the window it drives.
 class QueryFixture : public ::testing::Test
 {
 protected:
-    static const QString kScript;
+    void open(bool throughServer = false, bool master = true);
 
-    void SetUp() override;
-    void TearDown() override;
+    template<typename Window>
+    std::unique_ptr<Window> showWindow(int width = 1000, int height = 600)
+    {
+        auto window = std::make_unique<Window>(context);
+        window->resize(width, height);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
 
-    void openWindow(bool masterMode = true);
-    void exec(const QString &sql);
-    // Read over a connection of its own, so only what was committed shows.
-    QStringList committed(const QString &sql);
-
-    widgets::DataGrid *grid(const char *name) const;
-    QPushButton *button(const char *name) const;
-    QWidget *formControl(const QString &name) const;
-    // Clicks the row whose field shows this text and presses Enter on it (or double-clicks
-    // it), as the operator picks a list entry.
-    void pick(const char *gridName, const char *field, const QString &text, bool doubleClick = false);
-    void showTab(const QString &caption);
-    bool tabVisible(const QString &caption) const;
-    // Builds a condition step by step: field, operator, value, and a connector when given.
-    void buildCondition(const QString &field, const QString &op, const QString &value,
-                        const QString &connector = QString());
-    // The window's statement for the group's script, prepared and run: the names it gives.
-    QStringList run(const QString &statement);
+    // Runs on the test's own transaction and commits, as another program would have.
+    void exec(const QStringList &statements);
+    // The first row of a select through the window's transaction; several columns come
+    // back as one text, "a/b/c", an empty one as "null".
+    QVariant read(const QString &sql);
+    // What another station sees: a second connection of its own.
+    QVariant otherStationReads(const QString &sql);
+    // Writes a picture of the widget for a look at it.
+    static void snapshot(QWidget *widget, const QString &name);
 
     std::unique_ptr<support::TestDatabase> database;
     context::AppContext context;
-    std::unique_ptr<query::TSorguForm> window;
+    ModalDriver operatorAnswers;
 };
 
-} // namespace querytest
+} // namespace query::test

@@ -1,5 +1,5 @@
 #include "QStringPrinter.h"
-#include "QueryFixture.h"
+#include "SorguFixture.h"
 
 #include "db/DataSet.h"
 #include "widgets/grid/ButtonEdit.h"
@@ -36,7 +36,7 @@ QString memo(query::TSorguForm &window)
 
 } // namespace
 
-using TSorguFormTest = QueryFixture;
+using TSorguFormTest = SorguFixture;
 
 TEST_F(TSorguFormTest, BuildsAConditionStepByStep)
 {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-// The windows and their choosers need a widget application.
+// The windows need a display; offscreen unless told otherwise.
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM",

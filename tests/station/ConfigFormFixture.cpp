@@ -6,9 +6,6 @@
 #include "widgets/grid/GridCardView.h"
 #include "widgets/grid/GridColumn.h"
 #include "widgets/grid/GridDelegate.h"
-#include "widgets/grid/GridModel.h"
-#include "widgets/grid/GridTableView.h"
-#include "widgets/lookup/TAramaSecmeForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -119,31 +116,6 @@ QVariant ConfigFormFixture::otherStationReads(const QString &sql)
     const QVariant value = scalar(transaction, sql);
     transaction.commit();
     return value;
-}
-
-QStringList ConfigFormFixture::offered(QWidget *lookup, const char *field)
-{
-    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
-    if (!dialog)
-        return {QStringLiteral("<not the look-up dialog: %1>").arg(lookup->metaObject()->className())};
-    widgets::GridModel *list = dialog->AramadxDBGridDBTableView1()->gridModel();
-    const int column = list->columnOfField(QString::fromLatin1(field));
-    QStringList texts;
-    for (int row = 0; row < list->rowCount(); ++row)
-        texts << list->index(row, column).data().toString();
-    return texts;
-}
-
-void ConfigFormFixture::choose(QWidget *lookup, const char *field, const QString &text)
-{
-    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);
-    ASSERT_NE(dialog, nullptr);
-    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
-    const int column = list->gridModel()->columnOfField(QString::fromLatin1(field));
-    const int row = int(offered(lookup, field).indexOf(text));
-    ASSERT_GE(row, 0) << text.toStdString();
-    list->setCurrentIndex(list->gridModel()->index(row, column));
-    QTest::keyClick(list, Qt::Key_Return);
 }
 
 } // namespace station::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridDriver.h"
 #include "ModalDriver.h"
 #include "TestDatabase.h"
 
@@ -24,7 +25,9 @@ namespace station::test {
 // and the configuration window over them, shown. Company 1 has two addresses, company 2
 // one, company 3 none, company 4 is no longer active. Station 1 listens on TCP with
 // company 1 and its first address; station 2 is serial and has no company.
-class ConfigFormFixture : public ::testing::Test
+class ConfigFormFixture
+    : public ::testing::Test
+    , public support::GridDriver
 {
 protected:
     void open(bool throughServer);
@@ -40,10 +43,6 @@ protected:
     void moveToStation(int key);
     // What another station sees: a second connection of its own.
     QVariant otherStationReads(const QString &sql);
-
-    // The look-up's offered texts of one field, then the row with that text chosen with Enter.
-    static QStringList offered(QWidget *lookup, const char *field);
-    static void choose(QWidget *lookup, const char *field, const QString &text);
 
     std::unique_ptr<support::TestDatabase> database;
     context::AppContext context;

@@ -1,4 +1,5 @@
 #include "ConfigFormFixture.h"
+#include "GridDriver.h"
 #include "StationFixture.h"
 #include "scale/PtyPair.h"
 
@@ -17,11 +18,10 @@
 #include "widgets/grid/GridDelegate.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridNavigator.h"
-#include "widgets/grid/GridTableView.h"
-#include "widgets/lookup/TAramaSecmeForm.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -33,6 +33,7 @@
 
 using namespace station::test;
 using station::TVelmorForm;
+using support::GridDriver;
 
 namespace {
 
@@ -309,27 +310,6 @@ TEST_F(VelmorFormTest, RefreshTellsTheOperatorAndClosingStopsTheLink)
     EXPECT_FALSE(late.waitForConnected(2000));
 }
 
-namespace {
-
-// Chooses the row showing text in a look-up dialog's field with Enter.
-void choose(QWidget *modal, const char *field, const QString &text)
-{
-    auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(modal);
-    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-    widgets::GridTableView *list = dialog->AramadxDBGridDBTableView1();
-    widgets::GridModel *model = list->gridModel();
-    const int column = model->columnOfField(QString::fromLatin1(field));
-    for (int row = 0; row < model->rowCount(); ++row)
-        if (model->index(row, column).data().toString() == text) {
-            list->setCurrentIndex(model->index(row, column));
-            QTest::keyClick(list, Qt::Key_Return);
-            return;
-        }
-    FAIL() << "not offered: " << text.toStdString();
-}
-
-} // namespace
-
 TEST_F(VelmorFormTest, ChoosingAVehicleBringsItsDriverAndClientWhereItHasThem)
 {
     for (const char *sql : {
@@ -354,7 +334,8 @@ TEST_F(VelmorFormTest, ChoosingAVehicleBringsItsDriverAndClientWhereItHasThem)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.plate);
         {
-            ModalWatch answer([&](QWidget *modal) { choose(modal, "GEN03_CAR_NO", QString::fromLatin1(c.plate)); });
+            ModalWatch answer(
+                [&](QWidget *modal) { GridDriver::choose(modal, "GEN03_CAR_NO", QString::fromLatin1(c.plate)); });
             ASSERT_NO_FATAL_FAILURE(clickCardButton("GEN03_CAR_NO"));
             EXPECT_EQ(answer.seen(), 1);
         }
@@ -393,14 +374,71 @@ TEST_F(VelmorFormTest, NewEntryButtonsOpenOnlyWhatTheUsersMenuRightsAllow)
         ASSERT_NO_FATAL_FAILURE(
             open(c.login, c.entry ? QString::fromLatin1(c.entry) : support::TestDatabase::masterPassword()));
         QStringList opened;
-        window->newEntryWindow = [&opened](const QString &menuKey) -> widgets::kit::MasterWindow * {
+        window->addNewEntry = [&opened](const QString &menuKey) {
             opened << menuKey;
-            return nullptr;
+            return QVariant();
         };
         for (const char *field : {"CAR01_NAME", "GEN03_CAR_NO", "GEN04_NAME"})
             ASSERT_NO_FATAL_FAILURE(clickCardButton(field, 1));
         EXPECT_EQ(opened, c.opened);
     }
+}
+
+TEST_F(VelmorFormTest, ARowAddedThroughACardsNewEntryButtonLandsOnTheStation)
+{
+    const struct
+    {
+        const char *cardRow;
+        const char *table;
+        const char *key;
+        const char *stationField;
+        const char *typed;
+    } cases[] = {
+        {"GEN04_NAME", "GEN04_DRIVERS", "GEN04_KEY", "GEN04_KEY", "Stoyan"},
+        {"GEN03_CAR_NO", "GEN03_CARS", "GEN03_KEY", "GEN03_KEY", "CB 7007 KK"},
+        {"CAR01_NAME", "CAR01_FIRMALAR", "CAR01_KEY", "CAR01_KEY1", "NEWCO"},
+    };
+    // Past the keys the fixture wrote by hand.
+    for (const auto &c : cases)
+        exec(tr(), QStringLiteral("SET GENERATOR %1 TO 100").arg(QLatin1String(c.key)));
+    tr().commit();
+    ASSERT_NO_FATAL_FAILURE(openAsMaster());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cardRow);
+        ModalDriver operatorAnswers;
+        operatorAnswers.expect({[&](QWidget *dialog) {
+            // Closed whatever happens, so that a failure cannot leave the test waiting.
+            const auto addRow = [&] {
+                auto *entries = dialog->findChild<widgets::kit::MasterWindow *>();
+                ASSERT_NE(entries, nullptr);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+                widgets::DataGrid *grid = entries->grids().front();
+                GridDriver::press(grid, widgets::GridNavigator::Button::Insert);
+                ASSERT_NO_FATAL_FAILURE(GridDriver::clickCell(grid, GridDriver::cellOf(grid, c.key, 101, c.cardRow)));
+                ASSERT_NO_FATAL_FAILURE(GridDriver::typeIntoCurrentCell(grid, QString::fromLatin1(c.typed)));
+                GridDriver::press(grid, widgets::GridNavigator::Button::Post);
+            };
+            addRow();
+            dialog->close();
+        }});
+        ASSERT_NO_FATAL_FAILURE(clickCardButton(c.cardRow, 1));
+        ASSERT_TRUE(operatorAnswers.done());
+        const int added = 101;
+        EXPECT_EQ(scalar(tr(),
+                         QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 101")
+                             .arg(QLatin1String(c.table), QLatin1String(c.key)))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(window->ConfigTanimQuery().value(QString::fromLatin1(c.stationField)).toInt(), added);
+        EXPECT_EQ(scalar(tr(),
+                         QStringLiteral("SELECT %1 FROM GEN02_CONFIG WHERE GEN02_KEY = %2")
+                             .arg(QLatin1String(c.stationField))
+                             .arg(window->ConfigTanimQuery().value(QStringLiteral("GEN02_KEY")).toInt()))
+                      .toInt(),
+                  added);
+        tr().commit();
+    }
+    EXPECT_TRUE(window->ConfigTanimQuery().value(QStringLiteral("CAR02_KEY1")).isNull());
 }
 
 TEST_F(VelmorFormTest, LayoutsStoredByAMasterAreWhatOtherUsersStartWith)
@@ -494,7 +532,8 @@ TEST_F(VelmorFormTest, ARecordsClientChosenInTheGridTakesTheClientsFirstAddress)
         const QList<QRect> buttons = view->gridDelegate()->buttonRects(cellRect, column);
         ASSERT_FALSE(buttons.isEmpty());
         {
-            ModalWatch answer([&](QWidget *modal) { choose(modal, "CAR01_NAME", QString::fromLatin1(c.company)); });
+            ModalWatch answer(
+                [&](QWidget *modal) { GridDriver::choose(modal, "CAR01_NAME", QString::fromLatin1(c.company)); });
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, buttons.at(0).center());
             EXPECT_EQ(answer.seen(), 1);
         }

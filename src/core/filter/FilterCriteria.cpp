@@ -187,8 +187,8 @@ QString FilterCriteria::sqlLiteral(const QVariant &value)
     case QMetaType::UShort: return value.toString();
     case QMetaType::Double:
     case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
-    case QMetaType::QDate: return "'" + value.toDate().toString(QStringLiteral("MM.dd.yyyy")) + "'";
-    case QMetaType::QDateTime: return "'" + value.toDateTime().toString(QStringLiteral("MM.dd.yyyy hh:mm:ss")) + "'";
+    case QMetaType::QDate: return "'" + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + "'";
+    case QMetaType::QDateTime: return "'" + value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + "'";
     case QMetaType::QTime: return "'" + value.toTime().toString(QStringLiteral("hh:mm:ss")) + "'";
     default: {
         QString text = value.toString();

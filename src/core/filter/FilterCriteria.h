@@ -10,7 +10,8 @@
 namespace core::filter {
 
 // A grid's filter: one root group of conditions and groups. Renders itself as an SQL
-// condition over field names (values as literals, quotes doubled, dates "mm.dd.yyyy")
+// condition over field names (values as literals, quotes doubled, dates "yyyy-mm-dd",
+// which the server cannot read with day and month swapped)
 // and as a readable caption over the fields' labels; saves and loads itself as a stream.
 class FilterCriteria
 {

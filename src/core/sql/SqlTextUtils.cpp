@@ -56,8 +56,13 @@ QString SetWhereInSQL(const QString &sql, const QString &condition, bool merge)
 QString SetOrderByInSQL(const QString &sql, const QString &orderList, bool append)
 {
     return editSelect(sql, orderList, [&](TgaSelectSQLStatement &s) {
-        const QString old = s.OrderByClause().AsString();
-        s.OrderByClause().setAsString(append && !old.isEmpty() ? old + QLatin1Char(',') + orderList : orderList);
+        // The order of a union belongs after its last part; the server refuses it earlier.
+        TgaSelectSQLStatement *last = &s;
+        while (last->NextUnionPart())
+            last = last->NextUnionPart();
+        TgaSQLOrderByList &orderBy = last->OrderByClause();
+        const QString old = orderBy.AsString();
+        orderBy.setAsString(append && !old.isEmpty() ? old + QLatin1Char(',') + orderList : orderList);
     });
 }
 

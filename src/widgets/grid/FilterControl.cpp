@@ -9,6 +9,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,11 +37,10 @@ QString linkCaption(FilterLink link)
 
 } // namespace
 
-FilterControl::FilterControl(const FieldList &fields, QWidget *parent)
-    : QWidget(parent)
-    , m_fields(fields)
-    , m_tree(new QTreeWidget(this))
+FilterControl::FilterControl(const FieldList &fields, QWidget *parent) : QWidget(parent), m_tree(new QTreeWidget(this))
 {
+    for (const auto &[name, label] : fields)
+        m_fields.append({name, label, FieldKind::Any});
     auto *layout = new QVBoxLayout(this);
     m_tree->setColumnCount(4);
     m_tree->setHeaderHidden(true);
@@ -89,11 +91,10 @@ QTreeWidgetItem *FilterControl::makeCondition(QTreeWidgetItem *parent)
     auto *item = new QTreeWidgetItem(parent);
     item->setData(0, kGroupRole, false);
     auto *field = new QComboBox(m_tree);
-    for (const auto &[name, label] : m_fields)
-        field->addItem(label.isEmpty() ? name : label, name);
+    field->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    for (const TypedField &typed : m_fields)
+        field->addItem(typed.label.isEmpty() ? typed.name : typed.label, typed.name);
     auto *op = new QComboBox(m_tree);
-    for (int i = 0; i < kFilterOperatorCount; ++i)
-        op->addItem(gridText(operatorText(FilterOperator(i))), i);
     auto *value = new QLineEdit(m_tree);
     value->setPlaceholderText(gridText(QStringLiteral("<empty>")));
     auto *value2 = new QLineEdit(m_tree);
@@ -106,11 +107,94 @@ QTreeWidgetItem *FilterControl::makeCondition(QTreeWidgetItem *parent)
         const int count = operatorValueCount(FilterOperator(op->currentData().toInt()));
         value->setVisible(count != 0);
         value2->setVisible(count == 2);
+        // The view shows its cell widgets again whenever it lays them out; a box that takes
+        // no value is at least closed to typing.
+        value->setEnabled(count != 0);
+        value2->setEnabled(count == 2);
     };
     connect(op, &QComboBox::currentIndexChanged, this, update);
+    connect(field, &QComboBox::currentIndexChanged, this, [this, item] { fitToField(item); });
+    fitToField(item);
     update();
+    // The column is as wide as its items say, not as their widgets would need.
+    item->setSizeHint(0, field->sizeHint());
     parent->setExpanded(true);
     return item;
+}
+
+void FilterControl::setFields(const QList<TypedField> &fields)
+{
+    clearAll();
+    m_fields = fields;
+}
+
+QList<FilterOperator> FilterControl::operatorsFor(FieldKind kind)
+{
+    QList<FilterOperator> offered;
+    for (int i = 0; i < kFilterOperatorCount; ++i) {
+        const auto op = FilterOperator(i);
+        const bool textOnly = op == FilterOperator::Like || op == FilterOperator::NotLike ||
+            (op >= FilterOperator::BeginsWith && op <= FilterOperator::NotContains);
+        const bool list = operatorValueCount(op) == -1;
+        switch (kind) {
+        case FieldKind::Any: offered << op; break;
+        case FieldKind::Text:
+            if (!isDateOperator(op))
+                offered << op;
+            break;
+        case FieldKind::Number:
+            if (!textOnly && !isDateOperator(op))
+                offered << op;
+            break;
+        case FieldKind::Date:
+            if (!textOnly)
+                offered << op;
+            break;
+        case FieldKind::Time:
+            if (!textOnly && !list && !isDateOperator(op))
+                offered << op;
+            break;
+        }
+    }
+    return offered;
+}
+
+FilterControl::FieldKind FilterControl::kindOf(const QString &field) const
+{
+    for (const TypedField &typed : m_fields)
+        if (typed.name == field)
+            return typed.kind;
+    return FieldKind::Any;
+}
+
+void FilterControl::fitToField(QTreeWidgetItem *item)
+{
+    const FieldKind kind = kindOf(qobject_cast<QComboBox *>(m_tree->itemWidget(item, 0))->currentData().toString());
+    auto *op = qobject_cast<QComboBox *>(m_tree->itemWidget(item, 1));
+    const QVariant chosen = op->currentData();
+    {
+        const QSignalBlocker quiet(op);
+        op->clear();
+        for (FilterOperator offered : operatorsFor(kind))
+            op->addItem(gridText(operatorText(offered)), int(offered));
+        op->setCurrentIndex(std::max(0, op->findData(chosen)));
+    }
+    emit op->currentIndexChanged(op->currentIndex());
+    static const QRegularExpression number(QStringLiteral("[-+0-9., ]*"));
+    static const QRegularExpression date(QStringLiteral("[0-9., ]*"));
+    static const QRegularExpression time(QStringLiteral("[0-9:, ]*"));
+    const QRegularExpression *allowed = kind == FieldKind::Number ? &number
+        : kind == FieldKind::Date                                 ? &date
+        : kind == FieldKind::Time                                 ? &time
+                                                                  : nullptr;
+    const QString hint = kind == FieldKind::Date ? QStringLiteral("dd.mm.yyyy")
+        : kind == FieldKind::Time                ? QStringLiteral("hh:mm")
+                                                 : gridText(QStringLiteral("<empty>"));
+    for (int column : {2, 3}) {
+        auto *value = qobject_cast<QLineEdit *>(m_tree->itemWidget(item, column));
+        value->setValidator(allowed ? new QRegularExpressionValidator(*allowed, value) : nullptr);
+        value->setPlaceholderText(hint);
+    }
 }
 
 QTreeWidgetItem *FilterControl::groupFor(QTreeWidgetItem *item) const
@@ -164,6 +248,36 @@ void FilterControl::setLink(QTreeWidgetItem *group, FilterLink link)
     combo->setCurrentIndex(combo->findData(int(link)));
 }
 
+QVariant FilterControl::parseValue(const QString &text, FieldKind kind)
+{
+    const QString t = text.trimmed();
+    switch (kind) {
+    case FieldKind::Any: return parseValue(text);
+    case FieldKind::Text: return text;
+    case FieldKind::Number: {
+        bool whole = false;
+        const qlonglong integer = t.toLongLong(&whole);
+        if (whole)
+            return integer;
+        bool real = false;
+        const double number = t.toDouble(&real);
+        return real ? QVariant(number) : QVariant(text);
+    }
+    case FieldKind::Date: {
+        const QDate date = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        return date.isValid() ? QVariant(date) : QVariant(text);
+    }
+    case FieldKind::Time:
+        for (const char *format : {"hh:mm", "hh:mm:ss", "hh:mm:ss.zzz"}) {
+            const QTime time = QTime::fromString(t, QString::fromLatin1(format));
+            if (time.isValid())
+                return time;
+        }
+        return text;
+    }
+    return text;
+}
+
 QVariant FilterControl::parseValue(const QString &text)
 {
     const QString t = text.trimmed();
@@ -192,15 +306,16 @@ FilterNode FilterControl::nodeOf(QTreeWidgetItem *item) const
     const auto op = FilterOperator(qobject_cast<QComboBox *>(m_tree->itemWidget(item, 1))->currentData().toInt());
     const QString v1 = qobject_cast<QLineEdit *>(m_tree->itemWidget(item, 2))->text();
     const QString v2 = qobject_cast<QLineEdit *>(m_tree->itemWidget(item, 3))->text();
+    const FieldKind kind = kindOf(fieldBox->currentData().toString());
     QVariantList values;
     switch (operatorValueCount(op)) {
     case 0: break;
-    case 2: values << parseValue(v1) << parseValue(v2); break;
+    case 2: values << parseValue(v1, kind) << parseValue(v2, kind); break;
     case -1:
         for (const QString &part : v1.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            values << parseValue(part.trimmed());
+            values << parseValue(part.trimmed(), kind);
         break;
-    default: values << parseValue(v1); break;
+    default: values << parseValue(v1, kind); break;
     }
     return FilterNode::condition(fieldBox->currentData().toString(), op, values, fieldBox->currentText());
 }
@@ -220,8 +335,9 @@ void FilterControl::fill(QTreeWidgetItem *parent, const FilterNode &node)
         QTreeWidgetItem *item = makeCondition(parent);
         QStringList texts;
         for (const QVariant &v : child.values)
-            texts << (v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
-                                                     : v.toString());
+            texts << (v.typeId() == QMetaType::QDate       ? v.toDate().toString(QStringLiteral("dd.MM.yyyy"))
+                          : v.typeId() == QMetaType::QTime ? v.toTime().toString(QStringLiteral("hh:mm:ss"))
+                                                           : v.toString());
         const bool list = operatorValueCount(child.op) == -1;
         setCondition(item, child.field, child.op, list ? texts.join(QStringLiteral(", ")) : texts.value(0),
                      texts.value(1));

@@ -18,8 +18,21 @@ class FilterControl : public QWidget
     Q_OBJECT
 public:
     using FieldList = QList<QPair<QString, QString>>; // field name, shown label
+    // What a field holds decides the operators offered and how a typed value is read;
+    // Any offers every operator and reads a value by its look.
+    enum class FieldKind { Any, Text, Number, Date, Time };
+    struct TypedField
+    {
+        QString name;
+        QString label;
+        FieldKind kind = FieldKind::Any;
+    };
 
     explicit FilterControl(const FieldList &fields, QWidget *parent = nullptr);
+    // Replaces the fields offered; the criteria are cleared.
+    void setFields(const QList<TypedField> &fields);
+    QList<TypedField> fields() const { return m_fields; }
+    static QList<core::filter::FilterOperator> operatorsFor(FieldKind kind);
 
     core::filter::FilterCriteria criteria() const;
     void setCriteria(const core::filter::FilterCriteria &criteria);
@@ -37,6 +50,9 @@ public:
 
     // A typed value: a date "dd.mm.yyyy", a number, or text.
     static QVariant parseValue(const QString &text);
+    // A value for a field of the kind: text stays text, a number, a date "dd.mm.yyyy" and
+    // a time "hh:mm[:ss]" are read as such; what does not read stays text.
+    static QVariant parseValue(const QString &text, FieldKind kind);
 
 private:
     QTreeWidgetItem *groupFor(QTreeWidgetItem *item) const;
@@ -45,7 +61,11 @@ private:
     core::filter::FilterNode nodeOf(QTreeWidgetItem *item) const;
     void fill(QTreeWidgetItem *parent, const core::filter::FilterNode &node);
 
-    FieldList m_fields;
+    FieldKind kindOf(const QString &field) const;
+    // Offers the operators and value editors that fit the row's field.
+    void fitToField(QTreeWidgetItem *item);
+
+    QList<TypedField> m_fields;
     QTreeWidget *m_tree;
     QTreeWidgetItem *m_root;
 };

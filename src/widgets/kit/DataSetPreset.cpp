@@ -34,7 +34,9 @@ DataSetPreset::DataSetPreset(db::DataSet &dataSet, const MasterTable &table, con
     dataSet.setModifySql(statements.modifySql);
     dataSet.setDeleteSql(statements.deleteSql);
     dataSet.setRefreshSql(statements.refreshSql);
-    dataSet.setGenerator(table.key, table.key, db::DataSet::GeneratorTiming::OnNewRecord);
+    dataSet.setGenerator(table.key, table.key,
+                         table.keyOnPost ? db::DataSet::GeneratorTiming::OnPost
+                                         : db::DataSet::GeneratorTiming::OnNewRecord);
     connect(&dataSet, &db::DataSet::afterInsert, this, [this] {
         if (m_defaults)
             m_defaults();

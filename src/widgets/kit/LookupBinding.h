@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <Qt>
 
 #include <functional>
@@ -30,6 +31,9 @@ struct LookupBinding
     QStringList alsoCleared{};
     QString clearQuestion{};
     QKeyCombination key = Qt::Key_F4;
+    // Runs after the chosen value was copied, before the post: fields that follow from
+    // the choice (a company's first address, a material's price).
+    std::function<void(db::DataSet &row, const QVariantMap &chosen)> alsoSet{};
     // Runs after a chosen value was posted (a list re-read to show the new name, say).
     std::function<void()> afterChosen{};
 };

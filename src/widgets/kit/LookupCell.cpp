@@ -75,6 +75,8 @@ void LookupCell::choose()
     row.setValue(m_binding.target, chosen->value(lookup.readBack));
     for (const QString &field : m_binding.alsoCleared)
         row.setValue(field, QVariant());
+    if (m_binding.alsoSet)
+        m_binding.alsoSet(row, *chosen);
     row.post();
     if (m_binding.afterChosen)
         m_binding.afterChosen();

@@ -20,6 +20,9 @@ struct MasterTable
     bool stampUser = true;
     // Deletes are committed at once instead of with the next commit anywhere.
     bool commitAfterDelete = false;
+    // The key is drawn when a new row is first posted, not when it is started, so rows
+    // started at the same time on several stations are numbered in the order they are saved.
+    bool keyOnPost = false;
 
     // The table with the last-saving user's names joined, as master-data windows select:
     // "SELECT ", "<table>.*,", "SYS01_USERS.SYS01_ADI,", "SYS01_USERS.SYS01_SOYADI", "FROM",

@@ -72,8 +72,13 @@ TEST(SqlTextUtils, SetOrderByInSQL)
         {"SELECT * FROM T ORDER BY B DESC ", "A", true, "SELECT * FROM T order by B DESC \r\n,A "},
         {"SELECT * FROM T ORDER BY B", "A", false, "SELECT * FROM T order by A "},
         {"SELECT * FROM T ORDER BY B", "ORDER BY C DESC", false, "SELECT * FROM T ORDER BY C DESC "},
-        {"SELECT * FROM T WHERE A = 1 ORDER BY B UNION SELECT * FROM U", "C", false,
-         "SELECT * FROM T WHERE A = 1 order by C UNION SELECT * FROM U\r\n"},
+        // A union is ordered after its last part.
+        {"SELECT * FROM T WHERE A = 1 UNION SELECT * FROM U ORDER BY B", "C", false,
+         "SELECT * FROM T WHERE A = 1 UNION SELECT * FROM U order by C "},
+        {"SELECT * FROM T WHERE A = 1 UNION SELECT * FROM U ORDER BY B", "C", true,
+         "SELECT * FROM T WHERE A = 1 UNION SELECT * FROM U order by B\r\n,C "},
+        {"SELECT A FROM T UNION ALL SELECT A FROM U UNION SELECT A FROM V", "1", false,
+         "SELECT A FROM T UNION ALL SELECT A FROM U UNION SELECT A FROM V\r\norder by 1 "},
         {"SELECT A FROM T GROUP BY A\nHAVING COUNT(*) > 1", "A", false,
          "SELECT A FROM T GROUP BY A\r\nHAVING COUNT(*) > 1\r\norder by A "},
     };

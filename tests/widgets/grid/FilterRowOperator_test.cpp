@@ -122,7 +122,7 @@ TEST_F(FilterRowOperatorTest, RelativeDatesFilterADateColumnWithoutText)
     QTest::keyClicks(editor("CAR01_CR_DATE"), today.toString(QStringLiteral("dd.MM.yyyy")));
     EXPECT_EQ(shownColumn("CAR01_NAME"), QStringList({"Alfa Trans", "Beta Stroy"}));
     EXPECT_EQ(view->filterCriteria().toSql(),
-              QStringLiteral("CAR01_CR_DATE = '%1'").arg(today.toString(QStringLiteral("MM.dd.yyyy"))));
+              QStringLiteral("CAR01_CR_DATE = '%1'").arg(today.toString(QStringLiteral("yyyy-MM-dd"))));
 }
 
 TEST_F(FilterRowOperatorTest, TypedTextIsAppliedWithTheChosenOperator)

@@ -85,4 +85,40 @@ TEST_F(DataSetPresetTest, DeleteIsCommittedAtOnceOnlyWhereAsked)
     }
 }
 
+TEST_F(DataSetPresetTest, AKeyDrawnOnPostStaysEmptyUntilTheRowIsFirstSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(open(false, false));
+    db::DataSet query(context.IBTransaction);
+    MasterTable table{QStringLiteral("CAR01_FIRMALAR"),
+                      QStringLiteral("CAR01_KEY"),
+                      {QStringLiteral("CAR01_KEY"), QStringLiteral("SYS01_KEY"), QStringLiteral("CAR01_NAME")},
+                      MasterTable::userJoinedSelect(QStringLiteral("CAR01_FIRMALAR"))};
+    table.keyOnPost = true;
+    DataSetPreset *preset = DataSetPreset::apply(query, table, context);
+    QVariant keyWhenStamped;
+    query.addBeforePost([&] { keyWhenStamped = query.value(QStringLiteral("CAR01_KEY")); });
+    const auto generator = [this] {
+        return otherStationReads(QStringLiteral("SELECT GEN_ID(CAR01_KEY, 0) FROM RDB$DATABASE")).toInt();
+    };
+    query.open();
+    query.append();
+    EXPECT_TRUE(query.value(QStringLiteral("CAR01_KEY")).isNull());
+    EXPECT_EQ(generator(), 0);
+    query.setValue(QStringLiteral("CAR01_NAME"), QStringLiteral("Delta"));
+    query.post();
+    const int key = query.value(QStringLiteral("CAR01_KEY")).toInt();
+    EXPECT_EQ(key, 1);
+    EXPECT_EQ(keyWhenStamped.toInt(), key);
+    EXPECT_EQ(preset->lastPostedInsert().toInt(), key);
+    EXPECT_EQ(otherStationReads(QStringLiteral("SELECT CAR01_NAME FROM CAR01_FIRMALAR WHERE CAR01_KEY = 1")).toString(),
+              QStringLiteral("Delta"));
+
+    // Saving the row again keeps its key and draws none.
+    query.edit();
+    query.setValue(QStringLiteral("CAR01_NAME"), QStringLiteral("Delta 2"));
+    query.post();
+    EXPECT_EQ(query.value(QStringLiteral("CAR01_KEY")).toInt(), key);
+    EXPECT_EQ(generator(), key);
+}
+
 } // namespace

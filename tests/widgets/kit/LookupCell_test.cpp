@@ -155,4 +155,47 @@ TEST_F(LookupCellTest, WithoutACompanyTheAddressLookUpListsNothingAndChangesNoth
     EXPECT_TRUE(query.value(QStringLiteral("CAR02_KEY1")).isNull());
 }
 
+TEST_F(LookupCellTest, WhatFollowsFromTheChoiceIsSavedWithIt)
+{
+    db::DataSet trucks(context.IBTransaction);
+    DataSetPreset::apply(trucks,
+                         {"GEN03_CARS",
+                          "GEN03_KEY",
+                          {"GEN03_KEY", "SYS01_KEY", "CAR01_KEY1", "CAR02_KEY1", "GEN03_CAR_NO"},
+                          "SELECT GEN03_CARS.*, CAR01_FIRMALAR.CAR01_NAME FROM GEN03_CARS\n"
+                          "LEFT OUTER JOIN CAR01_FIRMALAR ON (GEN03_CARS.CAR01_KEY1 = CAR01_FIRMALAR.CAR01_KEY)\n"
+                          "ORDER BY GEN03_KEY"},
+                         context);
+    std::unique_ptr<widgets::DataGrid> companies(GridPreset{.band = "Cars"}.make(trucks, nullptr));
+    companies->bandedTableView()->addBandColumn(QStringLiteral("CAR01_NAME"));
+    QVariantMap seenChoice;
+    QVariant companyWhenSet;
+    LookupCell *company = LookupCell::bind(
+        companies.get(),
+        {.column = "CAR01_NAME",
+         .target = "CAR01_KEY1",
+         .lookup = StandardLookups::company(),
+         .alsoSet =
+             [&](db::DataSet &row, const QVariantMap &chosen) {
+                 seenChoice = chosen;
+                 companyWhenSet = row.value(QStringLiteral("CAR01_KEY1"));
+                 row.setValue(QStringLiteral("CAR02_KEY1"), chosen.value(QStringLiteral("CAR01_KEY")).toInt() * 10 + 2);
+             }},
+        context.IBTransaction);
+    trucks.open();
+    ASSERT_TRUE(trucks.locate(QStringLiteral("GEN03_KEY"), 3));
+    {
+        ModalWatch user([](QWidget *modal) { offeredAndChoose(modal, "CAR01_NAME", QStringLiteral("Beta")); });
+        company->choose();
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(seenChoice.value(QStringLiteral("CAR01_KOD")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(companyWhenSet.toInt(), 2);
+    EXPECT_EQ(trucks.state(), db::DataSet::State::Browse);
+    EXPECT_EQ(otherStationReads(QStringLiteral("SELECT CAR01_KEY1 || '/' || CAR02_KEY1 FROM GEN03_CARS WHERE "
+                                               "GEN03_KEY = 3"))
+                  .toString(),
+              QStringLiteral("2/22"));
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/FieldTypeImages.h"
+#include "widgets/FieldTypeImages.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace app {
+namespace widgets {
 
 namespace {
 
@@ -65,4 +65,4 @@ QList<QIcon> FieldTypeImages::make()
     };
 }
 
-} // namespace app
+} // namespace widgets

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QList>
 
-namespace app {
+namespace widgets {
 
 // The field-type icons of the dictionary: text, number, date, other, time, in the order
 // the image-choice cells refer to them ("A" 0, "N" 1, "D" 2, "O" 3, "T" 4).
@@ -15,4 +15,4 @@ public:
     static QList<QIcon> make();
 };
 
-} // namespace app
+} // namespace widgets
