@@ -11,6 +11,7 @@
 #include "db/Metadata.h"
 #include "db/Statement.h"
 #include "query/ConditionForm.h"
+#include "query/TAlanSecmeForm.h"
 #include "widgets/captions/FieldCaptions.h"
 #include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
@@ -680,6 +681,21 @@ void TSorguForm::filtersOk()
 
 void TSorguForm::NewConditionClick()
 {
+    TAlanSecmeForm chooser(m_context.IBTransaction, this);
+    const bool chosen = chooser.exec() == QDialog::Accepted && !chooser.chosenFields().isEmpty() &&
+        !chooser.chosenTable().trimmed().isEmpty();
+    if (chosen && m_headerQuery.isActive() && !m_headerQuery.isEmpty()) {
+        if (!m_secilenMemData.isActive())
+            m_secilenMemData.open();
+        m_secilenMemData.checkBrowseMode();
+        const QList<ConditionRow> rows =
+            core::query::ConditionSteps::newCondition(!m_secilenMemData.isEmpty(), chooser.chosenTable().trimmed(),
+                                                      chooser.chosenFields().first().name.trimmed());
+        for (const ConditionRow &row : rows)
+            addRow(row);
+        m_secilenMemData.applyUpdates();
+        m_context.IBTransaction.commitRetaining();
+    }
     CreateEditComponents();
 }
 

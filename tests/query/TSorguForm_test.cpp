@@ -2,6 +2,7 @@
 #include "SorguFixture.h"
 
 #include "db/DataSet.h"
+#include "query/TAlanSecmeForm.h"
 #include "widgets/grid/ButtonEdit.h"
 #include "widgets/grid/CalcEdit.h"
 #include "widgets/grid/DataGrid.h"
@@ -16,11 +17,13 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace querytest {
 
@@ -351,6 +354,7 @@ void seedTemplate(const std::function<void(const QString &)> &exec)
                         "SQL02_TEMP_CREATE_ENBL) VALUES (700, 60, 'Seeded', 'E', 'E')"));
     const QStringList rows = {"X|CAR01_FIRMALAR1.CAR01_NAME|Company|A",   "O|=|=|A",   "A|%|%|A", "L|AND|И|A",
                               "X|CAR01_FIRMALAR.CAR01_CR_DATE|Created|D", "O|<>|<>|D", "D|||D"};
+    exec(QStringLiteral("SET GENERATOR SQL06_KEY TO 7007"));
     int key = 7001;
     for (const QString &row : rows) {
         const QStringList parts = row.split('|');
@@ -500,6 +504,54 @@ TEST_F(TSorguFormTest, AnUnreadableDateIsReportedAndTheWindowStays)
     QTest::keyClick(valueBox, Qt::Key_Return);
     EXPECT_EQ(window->GetEngWhereFields(), QStringLiteral("CAR01_FIRMALAR.CAR01_CR_DATE = '28.02.2026' "));
     EXPECT_EQ(window->SecilenMemData().recordCount(), 3);
+}
+
+} // namespace querytest
+
+namespace querytest {
+
+TEST_F(TSorguFormTest, NewConditionAddsAFieldChosenFromTheDatabase)
+{
+    seedTemplate([this](const QString &sql) { exec(sql); });
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    {
+        ModalWatch user([](QWidget *modal) {
+            auto *chooser = qobject_cast<query::TAlanSecmeForm *>(modal);
+            ASSERT_NE(chooser, nullptr) << modal->metaObject()->className();
+            const QList<QListWidgetItem *> tables =
+                chooser->TableListBox()->findItems(QStringLiteral("CAR01_FIRMALAR"), Qt::MatchExactly);
+            ASSERT_EQ(tables.size(), 1);
+            QTest::mouseClick(chooser->TableListBox()->viewport(), Qt::LeftButton, {},
+                              chooser->TableListBox()->visualItemRect(tables.first()).center());
+            const QList<QTreeWidgetItem *> fields =
+                chooser->FieldListBox()->findItems(QStringLiteral("CAR01_KOD"), Qt::MatchExactly);
+            ASSERT_EQ(fields.size(), 1);
+            QTest::mouseClick(chooser->FieldListBox()->viewport(), Qt::LeftButton, {},
+                              chooser->FieldListBox()->visualItemRect(fields.first()).center());
+            EXPECT_EQ(chooser->chosenTable(), QStringLiteral("CAR01_FIRMALAR"));
+            EXPECT_EQ(chooser->chosenFields().size(), 1);
+            QTest::mouseClick(chooser->OkButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(button("NewConditionButton"), Qt::LeftButton);
+        EXPECT_EQ(user.seen(), 1);
+    }
+    EXPECT_EQ(committed(QStringLiteral("SELECT SQL06_DATA_TIPI || '|' || SQL06_DATA || '|' || SQL06_TRK_DATA || '|' || "
+                                       "SQL06_GIRIS_TIPI FROM SQL06_OLDHEADER_DETAILS WHERE SQL02_KEY = 700 AND "
+                                       "SQL06_KEY > 7007 ORDER BY SQL06_KEY")),
+              (QStringList{"L|AND|И|A", "X|CAR01_FIRMALAR.CAR01_KOD|CAR01_KOD|A", "O|=|=|A", "A|%|%|A"}));
+
+    // The new condition shows in the form; a typed value ticks it.
+    auto *text = qobject_cast<widgets::ButtonEdit *>(formControl(QStringLiteral("XE11")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->lineEdit()->text(), QStringLiteral("%"));
+    text->lineEdit()->selectAll();
+    QTest::keyClicks(text->lineEdit(), QStringLiteral("A1"));
+    EXPECT_TRUE(qobject_cast<QCheckBox *>(formControl(QStringLiteral("CB9")))->isChecked());
+    QTest::mouseClick(button("FiltersOk"), Qt::LeftButton);
+    EXPECT_EQ(window->GetEngWhereFields(),
+              QStringLiteral("COALESCE(CAR01_FIRMALAR1.CAR01_NAME,'') LIKE '%'  AND  "
+                             "COALESCE(CAR01_FIRMALAR.CAR01_KOD,'') = 'A1' "));
 }
 
 } // namespace querytest
