@@ -12,6 +12,7 @@ QString TableNameLister::GetTableNamesInSQL(const QString &sql)
     // Condition markers of stored scripts are made of these characters.
     QString text = sql;
     text.remove(QRegularExpression(QStringLiteral("[\\[\\]<>|]")));
+    m_lastError.clear();
     try {
         m_parser.parse(text);
         QStringList names;
@@ -21,7 +22,8 @@ QString TableNameLister::GetTableNamesInSQL(const QString &sql)
             names << QLatin1Char('\'') + name + QLatin1Char('\'');
         }
         return names.join(QLatin1Char(','));
-    } catch (const SqlParseError &) {
+    } catch (const SqlParseError &error) {
+        m_lastError = QString::fromUtf8(error.what());
         if (onWarning)
             onWarning(QStringLiteral("SQL Table Name Sintax Parsing Error"), kWarningMilliseconds);
         return QString();

@@ -21,9 +21,12 @@ public:
     // Each table's alias, else its name, in single quotes, joined by ",": the inside of an
     // IN list. Empty text, after the warning, if the script cannot be parsed.
     QString GetTableNamesInSQL(const QString &sql);
+    // The parser's message when the last script could not be parsed, else empty.
+    QString lastError() const { return m_lastError; }
 
 private:
     TgaAdvancedSQLParser m_parser;
+    QString m_lastError;
 };
 
 } // namespace core::sql

@@ -207,8 +207,10 @@ TEST(SqlTextUtils, GetTableNamesInSQL)
         if (c.warned) {
             EXPECT_EQ(warning, QStringLiteral("SQL Table Name Sintax Parsing Error")) << c.sql;
             EXPECT_EQ(milliseconds, 1000);
+            EXPECT_FALSE(lister.lastError().isEmpty()) << c.sql;
         } else {
             EXPECT_TRUE(warning.isEmpty()) << c.sql;
+            EXPECT_TRUE(lister.lastError().isEmpty()) << c.sql;
         }
     }
 }
