@@ -1,73 +1,73 @@
 #include "reports/ConditionWindows.h"
 
-#include "context/AppContext.h"
-#include "core/sql/SqlTextUtils.h"
-#include "widgets/captions/FieldCaptions.h"
-#include "widgets/grid/DataGrid.h"
-#include "widgets/grid/GridModel.h"
-#include "widgets/grid/GridTableView.h"
-#include "widgets/messages/MessageWindows.h"
+#include "db/DataSet.h"
+#include "query/TFiltersForm.h"
+#include "query/TSorguForm.h"
 
 namespace reports {
 
-namespace {
+ConditionWindows::ConditionWindows(context::AppContext &context, QWidget *owner)
+    : m_context(context)
+    , m_owner(owner)
+    , m_query(std::make_unique<query::TSorguForm>(context, owner))
+{}
 
-constexpr int kWidestColumn = 150;
+ConditionWindows::~ConditionWindows() = default;
 
-} // namespace
-
-ConditionWindows::ConditionWindows(context::AppContext &context, QWidget *owner) : m_context(context), m_owner(owner)
+void ConditionWindows::setMasterMode(bool on)
 {
-    m_tables.onWarning = [](const QString &text, int milliseconds) { widgets::ShowWarningMsg(text, milliseconds); };
+    m_query->SetMasterMode(on);
 }
 
 QString ConditionWindows::tableNames(const QString &script)
 {
-    return m_tables.GetTableNamesInSQL(script);
+    return m_query->GetTableNamesInSQL(script);
 }
 
-ConditionWindows::Answer ConditionWindows::askQuery(int, const QString &)
+ConditionWindows::Answer ConditionWindows::askQuery(int groupKey, const QString &tableList)
 {
-    return Answer::Given;
+    m_query->SetGrupCode(groupKey);
+    m_query->SetSQLName(tableList);
+    if (m_query->exec() != QDialog::Accepted)
+        return Answer::Cancelled;
+    return m_query->GetEngWhereFields().isEmpty() ? Answer::Empty : Answer::Given;
 }
 
 ConditionWindows::Condition ConditionWindows::queryCondition() const
 {
-    return {};
+    return {m_query->GetTrkWhereFields(), m_query->GetEngWhereFields()};
 }
 
 QString ConditionWindows::queryStatement(const QString &script) const
 {
-    return core::sql::ReplaceParameters(markedStatement(script), {}, {});
+    return m_query->ReplaceParameters(markedStatement(script));
 }
 
 QString ConditionWindows::markedStatement(const QString &script) const
 {
-    return core::sql::ReplaceMarkerInSQL(script, queryCondition().sql);
+    return m_query->ReplaceMarkerInSQL(script);
 }
 
 void ConditionWindows::buildColumns(widgets::DataGrid &grid)
 {
-    widgets::GridTableView *view = grid.tableView();
-    grid.gridModel()->setColumns({});
-    view->addColumnsForAllFields();
-    widgets::SetTableViewCaptions(view, &m_context.IBTransaction);
-    for (widgets::GridColumn *column : view->columns()) {
-        view->bestFit(column);
-        if (column->width() > kWidestColumn)
-            column->setWidth(kWidestColumn);
-    }
+    m_query->SerCxGrid(grid);
 }
 
 db::DataSet *ConditionWindows::conditionRows()
 {
-    return nullptr;
+    db::DataSet &rows = m_query->SecilenMemData();
+    return rows.isActive() ? &rows : nullptr;
 }
 
-ConditionWindows::Answer ConditionWindows::askFilter(int, bool, Condition &condition)
+ConditionWindows::Answer ConditionWindows::askFilter(int groupKey, bool masterMode, Condition &condition)
 {
-    condition = {};
-    return Answer::Given;
+    query::TFiltersForm filters(m_context, m_owner);
+    filters.SetReportGroupKey(groupKey);
+    filters.SetMasterMode(masterMode);
+    if (filters.exec() != QDialog::Accepted)
+        return Answer::Cancelled;
+    condition = {filters.filterCaption(), filters.filterText()};
+    return condition.sql.trimmed().isEmpty() ? Answer::Empty : Answer::Given;
 }
 
 } // namespace reports

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/sql/TableNameLister.h"
-
 #include <QString>
+
+#include <memory>
 
 class QWidget;
 
@@ -14,15 +14,19 @@ namespace db {
 class DataSet;
 }
 
+namespace query {
+class TSorguForm;
+}
+
 namespace widgets {
 class DataGrid;
 }
 
 namespace reports {
 
-// Where the report window gets a run's condition: its own query window and the filters
-// window. While the program has neither, every run is a run without a condition: the
-// markers of a group's statement keep only their own text.
+// Where the report window gets a run's condition: its own query window, kept while the
+// report window is open so that it remembers its last condition, and the filters window,
+// made for each run.
 class ConditionWindows
 {
 public:
@@ -35,12 +39,13 @@ public:
     };
 
     ConditionWindows(context::AppContext &context, QWidget *owner);
+    ~ConditionWindows();
 
-    void setMasterMode(bool on) { m_masterMode = on; }
+    void setMasterMode(bool on);
     // The tables of a group's statement as the inside of an IN list.
     QString tableNames(const QString &script);
 
-    // The query window for a group; shown only when the statement names tables.
+    // The query window for a group whose statement names these tables.
     Answer askQuery(int groupKey, const QString &tableList);
     // The last confirmed condition of the query window.
     Condition queryCondition() const;
@@ -51,7 +56,7 @@ public:
     QString markedStatement(const QString &script) const;
     // The result grid's columns, one per field of its data set, captioned.
     void buildColumns(widgets::DataGrid &grid);
-    // The condition rows of the query window's current template; null when it has none.
+    // The condition rows of the query window's current template; null when none are open.
     db::DataSet *conditionRows();
 
     // The filters window for a group; its condition over field names, and with labels.
@@ -60,8 +65,7 @@ public:
 private:
     context::AppContext &m_context;
     QWidget *m_owner;
-    bool m_masterMode = false;
-    core::sql::TableNameLister m_tables;
+    std::unique_ptr<query::TSorguForm> m_query;
 };
 
 } // namespace reports

@@ -1,5 +1,7 @@
 #include "SorguFixture.h"
 
+#include "GridDriver.h"
+
 #include "db/Statement.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridModel.h"
@@ -97,27 +99,7 @@ void SorguFixture::pick(const char *gridName, const char *field, const QString &
 {
     widgets::DataGrid *list = grid(gridName);
     ASSERT_NE(list, nullptr) << gridName;
-    db::DataSet *rows = list->dataSet();
-    rows->fetchAll();
-    const int fieldIndex = rows->fieldIndex(QString::fromLatin1(field));
-    int found = -1;
-    for (int row = 0; row < rows->recordCount() && found < 0; ++row)
-        if (rows->valueAt(row, fieldIndex).toString() == text)
-            found = row;
-    ASSERT_GE(found, 0) << text.toStdString();
-    widgets::GridTableView *view = list->tableView();
-    widgets::GridModel *model = list->gridModel();
-    int column = model->columnOfField(QString::fromLatin1(field));
-    if (column < 0 || view->isColumnHidden(column))
-        column = int(model->columns().size()) - 1;
-    const QRect cell = view->visualRect(model->indexOfSourceRow(found, column));
-    ASSERT_TRUE(cell.isValid()) << text.toStdString();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_EQ(rows->recNo(), found) << text.toStdString();
-    if (doubleClick)
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    else
-        QTest::keyClick(view, Qt::Key_Return);
+    support::GridDriver::pickRow(list, field, text, doubleClick);
 }
 
 void SorguFixture::showTab(const QString &caption)

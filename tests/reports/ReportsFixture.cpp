@@ -1,6 +1,9 @@
 #include "ReportsFixture.h"
 
+#include "GridDriver.h"
+
 #include "db/Statement.h"
+#include "query/TSorguForm.h"
 #include "report/TemplateStorage.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
@@ -8,8 +11,11 @@
 #include "widgets/grid/GridModel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace reports::test {
@@ -45,10 +51,12 @@ void ReportsFixture::SetUp()
              "INSERT INTO MAL02_IO_RECORDS (MAL02_KEY, MAL02_BRUT_WEIGHT, MAL02_TARA) VALUES (3, 9000, 8000)",
              "INSERT INTO SQL04_WIZARDHEADER (SQL04_KEY, SQL04_SQL_NAME, SQL04_SQL_GRP, SQL04_MASTERICIN, "
              "SQL04_SQL_SCRIPT) VALUES (50, 'Daily Tonnage', 'Tonnage', 'H', 'SELECT MAL02_KEY, MAL02_NET_WEIGHT "
-             "FROM MAL02_IO_RECORDS ORDER BY MAL02_KEY')",
+             "FROM MAL02_IO_RECORDS WHERE [||] ORDER BY MAL02_KEY')",
              "INSERT INTO SQL04_WIZARDHEADER (SQL04_KEY, SQL04_SQL_NAME, SQL04_SQL_GRP, SQL04_MASTERICIN, "
              "SQL04_SQL_SCRIPT) VALUES (51, 'Big Loads', 'Tonnage', 'H', 'SELECT MAL02_KEY, MAL02_NET_WEIGHT "
              "FROM MAL02_IO_RECORDS WHERE [| MAL02_NET_WEIGHT > 10000 |] ORDER BY MAL02_KEY')",
+             "INSERT INTO SQL02_OLDHEADER (SQL02_KEY, SQL04_KEY, SQL02_HEADER_NAME, SQL02_TEMP_CREATE_ENBL, "
+             "SQL02_UPDATE_ENBL) VALUES (70, 51, 'Open', 'E', 'H')",
              "INSERT INTO SQL04_WIZARDHEADER (SQL04_KEY, SQL04_SQL_NAME, SQL04_SQL_GRP, SQL04_MASTERICIN, "
              "SQL04_SQL_SCRIPT) VALUES (53, 'Spare', 'Tonnage', 'H', 'SELECT MAL02_KEY FROM MAL02_IO_RECORDS')",
              "INSERT INTO SQL01_FRREPORTS (SQL01_KEY, SQL04_KEY, SQL01_REPORT_NAME, SQL01_MASTERICIN) VALUES (61, 50, "
@@ -147,6 +155,36 @@ ModalDriver::Step ReportsFixture::readMessage(QString &text)
         text = label ? label->text() : QStringLiteral("<%1>").arg(window->metaObject()->className());
         if (auto *button = window->findChild<QPushButton *>(QStringLiteral("cxButton1")))
             button->click();
+    };
+}
+
+ModalDriver::Step ReportsFixture::buildCondition(const QString &field, const QString &op, const QString &value)
+{
+    return [=](QWidget *shown) {
+        auto *sorgu = qobject_cast<query::TSorguForm *>(shown);
+        ASSERT_NE(sorgu, nullptr) << shown->metaObject()->className();
+        const auto build = [&] {
+            auto *tabs = sorgu->findChild<QTabWidget *>();
+            ASSERT_NE(tabs, nullptr);
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->tabText(i) == QStringLiteral("Нов Филтир"))
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            QTest::mouseClick(sorgu->findChild<QPushButton *>(QStringLiteral("NewButton")), Qt::LeftButton);
+            const auto list = [sorgu](const char *name) {
+                return sorgu->findChild<widgets::DataGrid *>(QString::fromLatin1(name));
+            };
+            ASSERT_NO_FATAL_FAILURE(support::GridDriver::pickRow(list("FieldGrid"), "SQL03_FLD_DISPLAY", field));
+            ASSERT_NO_FATAL_FAILURE(support::GridDriver::pickRow(list("OperatorGrid"), "SHOWN", op));
+            auto *valueBox = sorgu->findChild<QLineEdit *>(QStringLiteral("NAT_Edit"));
+            ASSERT_TRUE(valueBox && valueBox->isEnabled());
+            valueBox->selectAll();
+            QTest::keyClicks(valueBox, value);
+            QTest::keyClick(valueBox, Qt::Key_Return);
+            QTest::mouseClick(sorgu->findChild<QPushButton *>(QStringLiteral("NewFilterOk")), Qt::LeftButton);
+        };
+        build();
+        if (sorgu->isVisible())
+            sorgu->reject();
     };
 }
 

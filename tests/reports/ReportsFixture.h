@@ -21,10 +21,11 @@ class DataGrid;
 namespace reports::test {
 
 // A fresh database with three weighings (net 18000, 15000 and 1000 kg), and report groups
-// beside the delivered ones: 50 "Daily Tonnage" lists every weighing and holds template 60
-// (stored) and 61 (never designed); 51 "Big Loads" keeps only nets over 10000 through its
-// statement's own marker and holds template 62; 53 "Spare" holds no template. The plain
-// user ZED is granted template 62; ANN is granted nothing.
+// beside the delivered ones: 50 "Daily Tonnage" lists the weighings of the condition and
+// holds template 60 (stored) and 61 (never designed); 51 "Big Loads" keeps only nets over
+// 10000 through its statement's own marker and holds template 62 and the condition template
+// "Open", which lets every user build a new condition; 53 "Spare" holds no template. The
+// plain user ZED is granted template 62; ANN is granted nothing.
 class ReportsFixture : public ::testing::Test
 {
 protected:
@@ -44,6 +45,9 @@ protected:
     // The text of a message window, which the step then closes with its first button.
     static ModalDriver::Step readMessage(QString &text);
     static ModalDriver::Step answerYesNo(bool yes, QString *question = nullptr);
+    // Builds "field operator value" in the query window's step builder and confirms it; the
+    // window is given up when a step fails, so that nothing waits for it.
+    static ModalDriver::Step buildCondition(const QString &field, const QString &op, const QString &value);
 
     // Title "Tonnage for <login>", then one line per row: key and net weight.
     static report::ReportTemplate tonnageTemplate();

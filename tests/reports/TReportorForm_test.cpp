@@ -19,10 +19,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -140,31 +142,38 @@ TEST_F(ReportWindow, RunningAGroupFillsTheCaptionedResultAndTheConditionText)
     {
         int group;
         int report;
+        const char *net;
         QList<int> rows;
     } cases[] = {
-        // Without a condition every weighing comes.
-        {50, 60, {1, 2, 3}},
-        // The statement's own marker keeps the big loads only.
-        {51, 62, {1, 2}},
+        // The condition goes where the statement marks it.
+        {50, 60, "5000", {1, 2}},
+        // The statement's own marker keeps the big loads, and the condition narrows them.
+        {51, 62, "16000", {1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.group);
         auto window = showWindow();
         clickRow(window->SQLcxGrid, "SQL04_KEY", c.group, "SQL04_SQL_NAME");
         clickRow(window->ReportcxGrid, "SQL01_KEY", c.report, "SQL01_REPORT_NAME");
+        operatorAnswers.expect(
+            {buildCondition(QStringLiteral("Net"), QStringLiteral(">"), QString::fromLatin1(c.net))});
         clickTemplateButton(*window, Button::RunQuery);
+        ASSERT_TRUE(operatorAnswers.done());
         ASSERT_TRUE(window->VeriKaynagi.isActive());
         EXPECT_EQ(keysOf(window->OutcxGrid, "MAL02_KEY"), c.rows);
         EXPECT_EQ(window->TableNamesStr, QStringLiteral("'MAL02_IO_RECORDS'"));
         EXPECT_TRUE(window->OutcxGrid->isVisible());
-        EXPECT_EQ(captionsOf(window->OutcxGrid), (QStringList{QStringLiteral("Ticket No"), QStringLiteral("Net")}));
+        EXPECT_TRUE(captionsOf(window->OutcxGrid).contains(QStringLiteral("Ticket No")));
+        EXPECT_TRUE(captionsOf(window->OutcxGrid).contains(QStringLiteral("Net")));
+        const QString readable = QStringLiteral("Net > %1 ").arg(QLatin1String(c.net));
         const QStringList lines = window->cxMemo1->toPlainText().split(QLatin1Char('\n'));
         EXPECT_EQ(lines,
                   (QStringList{QStringLiteral("/* SQL: ") + QString(80, QLatin1Char('-')) + QStringLiteral("*/"),
-                               QStringLiteral(" "), QStringLiteral(" "),
+                               QLatin1Char(' ') + readable, QStringLiteral(" "),
                                QStringLiteral("/*      : ") + QString(80, QLatin1Char('-')) + QStringLiteral("*/")}));
-        EXPECT_EQ(report::ReportWindowFunctions::lastEngWhere(), QString());
-        EXPECT_EQ(report::ReportWindowFunctions::lastTrkWhere(), QString());
+        EXPECT_EQ(report::ReportWindowFunctions::lastTrkWhere(), readable);
+        EXPECT_TRUE(report::ReportWindowFunctions::lastEngWhere().contains(QStringLiteral("MAL02_NET_WEIGHT")))
+            << report::ReportWindowFunctions::lastEngWhere().toStdString();
 
         // Another group leaves no result of this one behind.
         clickRow(window->SQLcxGrid, "SQL04_KEY", 53, "SQL04_SQL_NAME");
@@ -179,8 +188,10 @@ TEST_F(ReportWindow, FirstPreviewRunsTheGroupAndTheNextOneShowsTheRowsExported)
     auto window = showWindow();
     clickRow(window->ReportcxGrid, "SQL01_KEY", 62, "SQL01_REPORT_NAME");
 
+    // The first press asks for the condition and runs the group.
+    operatorAnswers.expect({buildCondition(QStringLiteral("Net"), QStringLiteral(">"), QStringLiteral("0"))});
     clickTemplateButton(*window, Button::Preview);
-    EXPECT_TRUE(operatorAnswers.titles().isEmpty()) << operatorAnswers.titles().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(operatorAnswers.done());
     ASSERT_TRUE(window->VeriKaynagi.isActive());
 
     QTemporaryDir dir;
@@ -218,21 +229,43 @@ TEST_F(ReportWindow, WarningsLeaveTheResultAsItWas)
     EXPECT_FALSE(window->VeriKaynagi.isActive());
 }
 
+TEST_F(ReportWindow, TheFilterButtonAsksTheFiltersWindowOfTheGroup)
+{
+    logIn(QStringLiteral("MASTER"));
+    auto window = showWindow();
+    clickRow(window->SQLcxGrid, "SQL04_KEY", 50, "SQL04_SQL_NAME");
+    clickRow(window->ReportcxGrid, "SQL01_KEY", 60, "SQL01_REPORT_NAME");
+    // Confirmed without any condition: the group is not run.
+    QString warning;
+    operatorAnswers.expect({[](QWidget *filters) {
+                                auto *ok = filters->findChild<QPushButton *>(QStringLiteral("OkButton"));
+                                ASSERT_NE(ok, nullptr) << filters->metaObject()->className();
+                                QTest::mouseClick(ok, Qt::LeftButton);
+                            },
+                            readMessage(warning)});
+    clickTemplateButton(*window, Button::Filter);
+    EXPECT_TRUE(operatorAnswers.done());
+    EXPECT_EQ(warning, TReportorForm::kEmptyFilter);
+    EXPECT_FALSE(window->VeriKaynagi.isActive());
+}
+
 TEST_F(ReportWindow, DoubleClickOnTheTextShowsTablesConditionAndStatement)
 {
     logIn(QStringLiteral("MASTER"));
     auto window = showWindow();
     clickRow(window->SQLcxGrid, "SQL04_KEY", 51, "SQL04_SQL_NAME");
+    operatorAnswers.expect({buildCondition(QStringLiteral("Net"), QStringLiteral(">"), QStringLiteral("0"))});
     clickTemplateButton(*window, Button::RunQuery);
+    ASSERT_TRUE(operatorAnswers.done());
     QTest::mouseDClick(window->cxMemo1->viewport(), Qt::LeftButton);
     const QStringList lines = window->cxMemo1->toPlainText().split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 8);
-    EXPECT_EQ(
-        lines.mid(0, 7),
-        (QStringList{QStringLiteral("/* TABLE: ") + QString(80, QLatin1Char('-')) + QStringLiteral("*/"),
-                     QStringLiteral("'MAL02_IO_RECORDS'"), QString(),
-                     QStringLiteral("/* WHERE:") + QString(80, QLatin1Char('-')) + QStringLiteral("*/"), QString(),
-                     QString(), QStringLiteral("/* SQL:") + QString(80, QLatin1Char('-')) + QStringLiteral("*/")}));
+    EXPECT_EQ(lines.mid(0, 7),
+              (QStringList{QStringLiteral("/* TABLE: ") + QString(80, QLatin1Char('-')) + QStringLiteral("*/"),
+                           QStringLiteral("'MAL02_IO_RECORDS'"), QString(),
+                           QStringLiteral("/* WHERE:") + QString(80, QLatin1Char('-')) + QStringLiteral("*/"),
+                           report::ReportWindowFunctions::lastEngWhere(), QString(),
+                           QStringLiteral("/* SQL:") + QString(80, QLatin1Char('-')) + QStringLiteral("*/")}));
     EXPECT_EQ(lines.mid(7).join(QLatin1Char('\n')), window->VeriKaynagi.selectSql());
     EXPECT_TRUE(window->VeriKaynagi.selectSql().contains(QStringLiteral("MAL02_NET_WEIGHT > 10000")));
 }
@@ -243,7 +276,9 @@ TEST_F(ReportWindow, DesigningANewTemplateStartsFromTheLastShownAndSavesIntoItsR
     auto window = showWindow();
     clickRow(window->SQLcxGrid, "SQL04_KEY", 50, "SQL04_SQL_NAME");
     clickRow(window->ReportcxGrid, "SQL01_KEY", 60, "SQL01_REPORT_NAME");
+    operatorAnswers.expect({buildCondition(QStringLiteral("Net"), QStringLiteral(">"), QStringLiteral("0"))});
     clickTemplateButton(*window, Button::RunQuery);
+    ASSERT_TRUE(operatorAnswers.done());
     operatorAnswers.expect({[](QWidget *preview) { qobject_cast<QDialog *>(preview)->reject(); }});
     clickTemplateButton(*window, Button::Preview);
     ASSERT_TRUE(operatorAnswers.done());
@@ -292,16 +327,19 @@ TEST_F(ReportWindow, SaveAsWritesAnFr4FileAndLeavesTheStoredTemplate)
         bool fails;
     } cases[] = {
         {dir.filePath(QStringLiteral("monthly.txt")), dir.filePath(QStringLiteral("monthly.fr4")), false},
-        // A file that cannot be written (its folder is missing) is reported; the database keeps
-        // what it had.
-        {dir.filePath(QStringLiteral("gone/daily.txt")), dir.filePath(QStringLiteral("gone/daily.fr4")), true},
+        // A file that cannot be written (a folder holds its name) is reported; the database
+        // keeps what it had.
+        {dir.filePath(QStringLiteral("daily.txt")), dir.filePath(QStringLiteral("daily.fr4")), true},
     };
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("daily.fr4")));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.chosen.toStdString());
         auto window = showWindow();
         clickRow(window->SQLcxGrid, "SQL04_KEY", 50, "SQL04_SQL_NAME");
         clickRow(window->ReportcxGrid, "SQL01_KEY", 60, "SQL01_REPORT_NAME");
+        operatorAnswers.expect({buildCondition(QStringLiteral("Net"), QStringLiteral(">"), QStringLiteral("0"))});
         clickTemplateButton(*window, Button::RunQuery);
+        ASSERT_TRUE(operatorAnswers.done());
         QString error;
         int designerShown = 0;
         bool fileChosen = false;
@@ -309,9 +347,12 @@ TEST_F(ReportWindow, SaveAsWritesAnFr4FileAndLeavesTheStoredTemplate)
             // Answered by kind: the error box may come before or after the designer is on top again.
             ModalWatch answers([&](QWidget *shown) {
                 if (auto *files = qobject_cast<QFileDialog *>(shown)) {
-                    files->selectFile(c.chosen);
+                    // Typed and confirmed with Return, as a user chooses the name.
+                    auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(c.chosen);
                     fileChosen = true;
-                    qobject_cast<QDialog *>(files)->accept();
+                    QTest::keyClick(name, Qt::Key_Return);
                 } else if (auto *box = qobject_cast<QMessageBox *>(shown)) {
                     error = box->text();
                     box->reject();

@@ -77,6 +77,33 @@ void GridDriver::typeIntoCurrentCell(widgets::DataGrid *grid, const QString &tex
     QCoreApplication::processEvents();
 }
 
+void GridDriver::pickRow(widgets::DataGrid *grid, const char *field, const QString &text, bool doubleClick)
+{
+    db::DataSet *rows = grid->dataSet();
+    rows->fetchAll();
+    const int fieldIndex = rows->fieldIndex(QString::fromLatin1(field));
+    int found = -1;
+    for (int row = 0; row < rows->recordCount() && found < 0; ++row)
+        if (rows->valueAt(row, fieldIndex).toString() == text)
+            found = row;
+    ASSERT_GE(found, 0) << text.toStdString();
+    widgets::GridTableView *view = grid->tableView();
+    widgets::GridModel *model = grid->gridModel();
+    int column = model->columnOfField(QString::fromLatin1(field));
+    if (column < 0 || view->isColumnHidden(column))
+        column = int(model->columns().size()) - 1;
+    const QModelIndex index = model->indexOfSourceRow(found, column);
+    view->scrollTo(index);
+    const QRect cell = view->visualRect(index);
+    ASSERT_TRUE(cell.isValid()) << text.toStdString();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(rows->recNo(), found) << text.toStdString();
+    if (doubleClick)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    else
+        QTest::keyClick(view, Qt::Key_Return);
+}
+
 QStringList GridDriver::offered(QWidget *lookup, const char *field)
 {
     auto *dialog = qobject_cast<widgets::TAramaSecmeForm *>(lookup);

@@ -26,6 +26,9 @@ public:
     static void press(widgets::DataGrid *grid, widgets::GridNavigator::Button button);
     // Opens the current cell's editor with F2 unless one is open, types and leaves it with Enter.
     static void typeIntoCurrentCell(widgets::DataGrid *grid, const QString &text);
+    // Clicks the row whose field holds this text and presses Enter on it (or double-clicks
+    // it), as the operator picks a list entry; a hidden field is clicked in the last column.
+    static void pickRow(widgets::DataGrid *grid, const char *field, const QString &text, bool doubleClick = false);
     // The look-up dialog's offered texts of one field.
     static QStringList offered(QWidget *lookup, const char *field);
     // Chooses the look-up dialog's row whose field shows `text`, with Enter; a text not
