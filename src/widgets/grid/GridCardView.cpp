@@ -17,6 +17,8 @@ namespace widgets {
 namespace {
 constexpr int kSpacing = 6;
 constexpr int kMargin = 4;
+// Below this a value is no longer readable: the card keeps it and scrolls instead.
+constexpr int kNarrowestValue = 120;
 } // namespace
 
 GridCardView::GridCardView(GridModel *model, QWidget *parent)
@@ -120,6 +122,12 @@ void GridCardView::setCardWidth(int width)
     viewport()->update();
 }
 
+int GridCardView::shownCardWidth() const
+{
+    const int room = viewport()->width() - 2 * kMargin;
+    return qMax(qMin(m_cardWidth, room), m_captionWidth + kNarrowestValue);
+}
+
 void GridCardView::setCaptionWidth(int width)
 {
     m_captionWidth = width;
@@ -184,7 +192,7 @@ QRect GridCardView::valueRect(int card, GridColumn *row) const
     const QRect caption = captionRect(card, row);
     if (caption.isNull())
         return {};
-    return QRect(caption.right() + 1, caption.top(), m_cardWidth - m_captionWidth - 2, rowHeight());
+    return QRect(caption.right() + 1, caption.top(), shownCardWidth() - m_captionWidth - 2, rowHeight());
 }
 
 QModelIndex GridCardView::modelIndex(int card, GridColumn *row) const
@@ -206,7 +214,7 @@ bool GridCardView::hitTest(const QPoint &pos, int *card, GridColumn **row, bool 
     if (r < 0 || r >= rows.size())
         return false;
     const int x = pos.x() + horizontalScrollBar()->value() - kMargin - 1;
-    if (x < 0 || x >= m_cardWidth)
+    if (x < 0 || x >= shownCardWidth())
         return false;
     *card = c;
     *row = rows[r];
@@ -243,7 +251,7 @@ void GridCardView::paintEvent(QPaintEvent *)
     const int step = cardHeight() + kSpacing;
     const int first = qMax(0, (verticalScrollBar()->value() - kMargin) / qMax(step, 1));
     for (int card = first; card < cards && cardTop(card) < viewport()->height(); ++card) {
-        const QRect frame(kMargin - horizontalScrollBar()->value(), cardTop(card), m_cardWidth + 1, cardHeight());
+        const QRect frame(kMargin - horizontalScrollBar()->value(), cardTop(card), shownCardWidth() + 1, cardHeight());
         painter.fillRect(frame, palette().color(QPalette::Base));
         painter.setPen(palette().color(card == m_currentCard ? QPalette::Highlight : QPalette::Mid));
         painter.drawRect(frame);
@@ -305,7 +313,7 @@ void GridCardView::updateScrollBars()
     verticalScrollBar()->setRange(0, qMax(0, total - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(rowHeight());
-    horizontalScrollBar()->setRange(0, qMax(0, m_cardWidth + 2 * kMargin - viewport()->width()));
+    horizontalScrollBar()->setRange(0, qMax(0, shownCardWidth() + 2 * kMargin - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 

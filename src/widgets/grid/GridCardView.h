@@ -80,6 +80,8 @@ private:
     QList<GridColumn *> visibleRows() const;
     int rowHeight() const;
     int cardHeight() const;
+    // The card width set, narrowed to the view so that the values' buttons stay in sight.
+    int shownCardWidth() const;
     int cardTop(int card) const;
     QModelIndex modelIndex(int card, GridColumn *row) const;
     bool hitTest(const QPoint &pos, int *card, GridColumn **row, bool *caption) const;

@@ -313,7 +313,9 @@ void GridHeader::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(viewport());
     for (int band = 0; band < m_bands.size(); ++band) {
-        const QRect rect = bandRect(band);
+        // Only the part in sight: a band wider than the view keeps its caption in the middle
+        // of what the user sees rather than somewhere off screen.
+        const QRect rect = bandRect(band).intersected(QRect(0, 0, viewport()->width(), bandHeight()));
         if (rect.isEmpty())
             continue;
         QStyleOptionHeader opt;

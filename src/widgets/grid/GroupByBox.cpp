@@ -51,6 +51,8 @@ void GroupByBox::rebuild()
     for (GridColumn *column : grouped) {
         auto *item = new QToolButton(this);
         item->setText(column->caption());
+        // Windows caption their columns from the dictionary after grouping them.
+        connect(column, &GridColumn::changed, item, [item, column] { item->setText(column->caption()); });
         item->setProperty(kColumnProperty, QVariant::fromValue<QObject *>(column));
         item->installEventFilter(this);
         auto *menu = new QMenu(item);

@@ -656,6 +656,30 @@ TEST_F(CardViewTest, RowsMoveHideAndKeepTheirLayout)
     EXPECT_EQ(order, QStringList({"CAR01_KOD", "CAR01_KEY", "CAR01_NAME", "CAR01_AKTIV-"}));
 }
 
+TEST_F(CardViewTest, ACardNarrowsToItsViewAndScrollsOnlyBelowAReadableValue)
+{
+    card->setCardWidth(700);
+    card->setCaptionWidth(140);
+    // The navigator's buttons would keep the grid wider than the narrowest case.
+    grid->navigator()->hide();
+    GridColumn *name = card->row(QStringLiteral("CAR01_NAME"));
+    const struct
+    {
+        int width;
+        bool valueInSight;
+    } cases[] = {{900, true}, {420, true}, {200, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        grid->resize(c.width, 300);
+        QCoreApplication::processEvents();
+        const QRect value = card->valueRect(0, name);
+        ASSERT_EQ(grid->width(), c.width);
+        EXPECT_EQ(value.right() < card->viewport()->width(), c.valueInSight);
+        EXPECT_EQ(card->horizontalScrollBar()->maximum() > 0, !c.valueInSight);
+        EXPECT_LE(value.width(), 700 - 140);
+    }
+}
+
 TEST_F(CardViewTest, TypingEditsOnlyInEditStateAndF4PressesTheRowsButton)
 {
     GridColumn *name = card->row(QStringLiteral("CAR01_NAME"));

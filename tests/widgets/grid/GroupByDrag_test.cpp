@@ -166,3 +166,11 @@ TEST_F(GroupByDragTest, HeaderDragsInsideTheHeaderStillMoveColumnsAndWithoutTheB
 }
 
 } // namespace
+
+TEST_F(GroupByDragTest, AnItemFollowsItsColumnsCaptionGivenAfterTheGrouping)
+{
+    view->setGroupedBy({"CAR01_AKTIV"});
+    QCoreApplication::processEvents();
+    view->column(QStringLiteral("CAR01_AKTIV"))->setCaption(QStringLiteral("Active"));
+    EXPECT_EQ(itemTexts(), QStringList{QStringLiteral("Active")});
+}
