@@ -1,32 +1,12 @@
 #include "MasterDataFixture.h"
 
+#include "FirstRow.h"
+
 #include "db/Statement.h"
 
 namespace masterdata::test {
 
-namespace {
-
-// The first row's columns joined with "/", an empty one as "null"; a number as it reads.
-QVariant firstRow(db::Transaction &transaction, const QString &sql)
-{
-    db::Statement query(transaction, sql);
-    query.execute();
-    if (!query.fetch())
-        return {};
-    QVariant value = query.value(0);
-    if (query.columnCount() > 1) {
-        QStringList texts;
-        for (int column = 0; column < query.columnCount(); ++column) {
-            const QVariant field = query.value(column);
-            texts << (field.isNull() ? QStringLiteral("null") : field.toString());
-        }
-        value = texts.join(QLatin1Char('/'));
-    }
-    query.close();
-    return value;
-}
-
-} // namespace
+using support::firstRow;
 
 void MasterDataFixture::open(bool throughServer)
 {

@@ -1,33 +1,14 @@
 #include "QueryFixture.h"
 
+#include "FirstRow.h"
+
 #include "db/Statement.h"
 
 #include <QDir>
 
 namespace query::test {
 
-namespace {
-
-QVariant firstRow(db::Transaction &transaction, const QString &sql)
-{
-    db::Statement query(transaction, sql);
-    query.execute();
-    if (!query.fetch())
-        return {};
-    QVariant value = query.value(0);
-    if (query.columnCount() > 1) {
-        QStringList texts;
-        for (int column = 0; column < query.columnCount(); ++column) {
-            const QVariant field = query.value(column);
-            texts << (field.isNull() ? QStringLiteral("null") : field.toString());
-        }
-        value = texts.join(QLatin1Char('/'));
-    }
-    query.close();
-    return value;
-}
-
-} // namespace
+using support::firstRow;
 
 void QueryFixture::open(bool throughServer, bool master)
 {
