@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/DirectPrintFunctions.h"
 #include "report/ScriptFunctionRegistry.h"
 
 #include <functional>
@@ -31,12 +32,8 @@ public:
                     const ScriptFunctionRegistry::Evaluator &evaluate = {});
 
 private:
-    QString caption(const QString &fieldName);
-
-    db::Transaction &m_transaction;
-    db::DataSet &m_data;
-    db::DataSet &m_captions;
-    std::function<QString()> m_activeUser;
+    // What both windows answer alike: the data set, the captions, the user, the SQL functions.
+    DirectPrintFunctions m_shared;
 };
 
 } // namespace report
