@@ -7,13 +7,21 @@ namespace station {
 StationLink::StationLink(QObject *parent)
     : QObject(parent)
     , m_link(std::make_unique<scale::ScaleLink>(core::StationLinkSettings{}))
+    , m_retry(new QTimer(this))
 {
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, [this] {
+        if (m_running && m_link->state() == scale::ScaleLink::State::Failed)
+            start();
+    });
     connect(m_link.get(), &scale::ScaleLink::weightChanged, this, [this] { m_delivered = true; });
     const auto failed = [this](const QString &text) {
         m_failed = true;
         m_failure = text;
     };
     connect(m_link.get(), &scale::ScaleLink::startFailed, this, failed);
+    connect(m_link.get(), &scale::ScaleLink::startFailed, m_retry, qOverload<>(&QTimer::start));
     connect(m_link.get(), &scale::ScaleLink::error, this, failed);
 }
 
@@ -48,6 +56,7 @@ void StationLink::start()
 
 void StationLink::stop()
 {
+    m_retry->stop();
     m_link->stop();
     m_running = false;
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,12 +16,16 @@ class ScaleLink;
 namespace station {
 
 // The station's scale link and what it has delivered since it started: a weighing may take
-// the live weight only when a packet came and the link has reported no error since.
+// the live weight only when a packet came and the link has reported no error since. A link
+// that could not start (a port held by another program for a moment) tries again every few
+// seconds while the station runs.
 class StationLink : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int kRetryMs = 3000;
+
     explicit StationLink(QObject *parent = nullptr);
     ~StationLink() override;
 
@@ -45,6 +50,7 @@ private:
     bool m_delivered = false;
     bool m_failed = false;
     QString m_failure;
+    QTimer *m_retry;
 };
 
 } // namespace station

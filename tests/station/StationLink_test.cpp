@@ -1,6 +1,7 @@
 #include "scale/ScaleLink.h"
 #include "station/StationLink.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -102,4 +103,24 @@ TEST(StationLink, ChangedSettingsRestartOnlyWhenTheLineChanges)
     link.apply(tcp(1, 6));
     EXPECT_EQ(starts, 3);
     EXPECT_EQ(link.reading().source(), WeightReading::Source::NothingReceived);
+}
+
+TEST(StationLink, ALinkThatCouldNotStartTriesAgainUntilThePortIsFree)
+{
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::Any));
+    core::StationLinkSettings settings = tcp(1, 6);
+    settings.GEN02_TCP_PORTNO = QString::number(holder->serverPort());
+    station::StationLink link;
+    link.apply(settings);
+    ASSERT_EQ(link.link().state(), scale::ScaleLink::State::Failed);
+    EXPECT_EQ(link.reading().source(), WeightReading::Source::LinkFailed);
+
+    holder.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link.link().state() == scale::ScaleLink::State::Open; },
+                                3 * station::StationLink::kRetryMs));
+    EXPECT_EQ(link.reading().source(), WeightReading::Source::NothingReceived);
+    Indicator indicator(link.link().tcpPort());
+    indicator.send(" 12400 kg\r\n");
+    EXPECT_TRUE(readingBecomes(link, QStringLiteral(" 12400")));
 }
