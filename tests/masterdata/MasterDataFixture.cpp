@@ -70,12 +70,7 @@ QVariant MasterDataFixture::read(const QString &sql)
 
 QVariant MasterDataFixture::otherStationReads(const QString &sql)
 {
-    db::Database other(database->name(), database->params());
-    other.open();
-    db::Transaction transaction(other);
-    const QVariant value = firstRow(transaction, sql);
-    transaction.commit();
-    return value;
+    return support::firstRowSeenElsewhere(*database, sql);
 }
 
 } // namespace masterdata::test

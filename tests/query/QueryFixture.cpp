@@ -39,12 +39,7 @@ QVariant QueryFixture::read(const QString &sql)
 
 QVariant QueryFixture::otherStationReads(const QString &sql)
 {
-    db::Database other(database->name(), database->params());
-    other.open();
-    db::Transaction transaction(other);
-    const QVariant value = firstRow(transaction, sql);
-    transaction.commit();
-    return value;
+    return support::firstRowSeenElsewhere(*database, sql);
 }
 
 void QueryFixture::snapshot(QWidget *widget, const QString &name)

@@ -1,5 +1,7 @@
 #include "ConfigFormFixture.h"
 
+#include "FirstRow.h"
+
 #include "StationFixture.h"
 
 #include "db/Statement.h"
@@ -110,12 +112,7 @@ void ConfigFormFixture::moveToStation(int key)
 
 QVariant ConfigFormFixture::otherStationReads(const QString &sql)
 {
-    db::Database other(database->name(), database->params());
-    other.open();
-    db::Transaction transaction(other);
-    const QVariant value = scalar(transaction, sql);
-    transaction.commit();
-    return value;
+    return support::firstRowSeenElsewhere(*database, sql);
 }
 
 } // namespace station::test

@@ -1,6 +1,10 @@
 #include "FirstRow.h"
 
+#include "TestDatabase.h"
+
+#include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 #include <QStringList>
 
@@ -22,6 +26,16 @@ QVariant firstRow(db::Transaction &transaction, const QString &sql)
         value = texts.join(QLatin1Char('/'));
     }
     query.close();
+    return value;
+}
+
+QVariant firstRowSeenElsewhere(const TestDatabase &database, const QString &sql)
+{
+    db::Database other(database.name(), database.params());
+    other.open();
+    db::Transaction transaction(other);
+    const QVariant value = firstRow(transaction, sql);
+    transaction.commit();
     return value;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirstRow.h"
 #include "ModalDriver.h"
 #include "TTruckListForm.h"
 #include "TestDatabase.h"
@@ -68,18 +69,7 @@ protected:
     void exec(const char *sql) { db::Statement::executeImmediate(database->transaction(), QString::fromLatin1(sql)); }
 
     // What another station sees: a second connection of its own.
-    QVariant otherStationReads(const QString &sql)
-    {
-        db::Database other(database->name(), database->params());
-        other.open();
-        db::Transaction transaction(other);
-        db::Statement query(transaction, sql);
-        query.execute();
-        const QVariant value = query.fetch() ? query.value(0) : QVariant();
-        query.close();
-        transaction.commit();
-        return value;
-    }
+    QVariant otherStationReads(const QString &sql) { return support::firstRowSeenElsewhere(*database, sql); }
 
     db::DataSet &trucks() { return window->TruckIBQuery; }
 
