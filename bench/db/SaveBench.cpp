@@ -2,8 +2,9 @@
 // computed, commit-retaining) against the bare insert + commit-retaining through the client
 // API, on the embedded engine and through the local server, with the database's forced
 // writes off and on. Rounds alternate the two sides; each round's ratio is printed and the
-// median ratio is the figure.
-// Usage: bench_save [INSERTS PER ROUND] [ROUNDS]
+// median ratio is the figure. On the embedded engine all the work is this process's, so its
+// processor time is printed too: unlike the wall clock, it does not move with the machine's load.
+// Usage: bench_save [INSERTS PER ROUND] [ROUNDS] [embedded|server]
 #include "TestDatabase.h"
 
 #include "core/params/ServerPassword.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -64,13 +66,32 @@ bool forcedWrites(db::Transaction &tr)
     return on;
 }
 
-double seconds(const QElapsedTimer &t)
+struct Cost
 {
-    return double(t.nsecsElapsed()) / 1e9;
+    double wall = 0; // seconds
+    double cpu = 0; // seconds of this process's processor time
+};
+
+double processorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+class Stopwatch
+{
+public:
+    Stopwatch() : m_cpu(processorSeconds()) { m_wall.start(); }
+    Cost elapsed() const { return {double(m_wall.nsecsElapsed()) / 1e9, processorSeconds() - m_cpu}; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu;
+};
+
 // With a generator the key is drawn from the server first, as a station's save must.
-double bareInserts(db::Transaction &tr, int count, int firstKey, bool withGenerator)
+Cost bareInserts(db::Transaction &tr, int count, int firstKey, bool withGenerator)
 {
     tr.ensureStarted();
     ISC_STATUS status[ISC_STATUS_LENGTH];
@@ -115,8 +136,7 @@ double bareInserts(db::Transaction &tr, int count, int firstKey, bool withGenera
         out->sqlvar[0].sqldata = reinterpret_cast<char *>(&drawn);
         out->sqlvar[0].sqlind = &drawnNull;
     }
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     for (int i = 0; i < count; ++i) {
         key = firstKey + i;
         if (withGenerator) {
@@ -130,7 +150,7 @@ double bareInserts(db::Transaction &tr, int count, int firstKey, bool withGenera
         isc_commit_retaining(status, tr.handle());
         check(status);
     }
-    const double elapsed = seconds(t);
+    const Cost elapsed = t.elapsed();
     isc_dsql_free_statement(status, &stmt, DSQL_drop);
     if (generator)
         isc_dsql_free_statement(status, &generator, DSQL_drop);
@@ -145,10 +165,9 @@ const char *const kInsert =
     ":MAL01_KEY, :SYS01_KEY, :MAL02_WEIGHING1, :MAL02_CR_DATE, :MAL02_CR_TIME, :MAL02_IO, :MAL02_ISPRINT)";
 
 // One data set kept open across rounds, as a station keeps its records open all day.
-double dataSetInserts(db::DataSet &ds, int count)
+Cost dataSetInserts(db::DataSet &ds, int count)
 {
-    QElapsedTimer t;
-    t.start();
+    const Stopwatch t;
     for (int i = 0; i < count; ++i) {
         ds.append();
         ds.setValue(QStringLiteral("GEN02_KEY"), 1);
@@ -163,7 +182,7 @@ double dataSetInserts(db::DataSet &ds, int count)
         ds.post();
         ds.transaction().commitRetaining();
     }
-    return seconds(t);
+    return t.elapsed();
 }
 
 void setUpRecords(db::DataSet &ds, const QString &refresh)
@@ -209,13 +228,14 @@ void measure(const char *where, bool server, bool forced, int inserts, int round
     dataSetInserts(plain, inserts / 10 + 1);
     dataSetInserts(joined, inserts / 10 + 1);
 
-    std::vector<double> plainRatios, joinedRatios, generatorRatios, overGenerator;
+    std::vector<double> plainRatios, joinedRatios, generatorRatios, overGenerator, plainCpu, joinedCpu;
     std::printf("\n%s, forced writes %s: %d saves a round, microseconds a save\n", where, on ? "on" : "off", inserts);
     std::printf("  round      bare   bare+gen   data set   joined refresh   ratios to bare: bare+gen  data set  "
-                "joined   data set/bare+gen\n");
+                "joined   data set/bare+gen%s\n",
+                server ? "" : "   processor time: data set  joined");
     for (int round = 0; round < rounds; ++round) {
         // Each side goes first in turn, so that what the disk still has to write weighs on all.
-        double bare = 0, generated = 0, viaDataSet = 0, viaJoined = 0;
+        Cost bare, generated, viaDataSet, viaJoined;
         const auto runBare = [&] { bare = bareInserts(tr, inserts, 2000000000 - (round + 1) * inserts, false); };
         const auto runRest = [&] {
             generated = bareInserts(tr, inserts, 0, true);
@@ -229,19 +249,28 @@ void measure(const char *where, bool server, bool forced, int inserts, int round
             runRest();
             runBare();
         }
-        generatorRatios.push_back(generated / bare);
-        plainRatios.push_back(viaDataSet / bare);
-        joinedRatios.push_back(viaJoined / bare);
-        overGenerator.push_back(viaDataSet / generated);
-        std::printf("  %5d  %8.1f   %8.1f   %8.1f   %14.1f   %25.2f  %8.2f  %6.2f   %17.2f\n", round + 1,
-                    bare / inserts * 1e6, generated / inserts * 1e6, viaDataSet / inserts * 1e6,
-                    viaJoined / inserts * 1e6, generatorRatios.back(), plainRatios.back(), joinedRatios.back(),
+        generatorRatios.push_back(generated.wall / bare.wall);
+        plainRatios.push_back(viaDataSet.wall / bare.wall);
+        joinedRatios.push_back(viaJoined.wall / bare.wall);
+        overGenerator.push_back(viaDataSet.wall / generated.wall);
+        plainCpu.push_back(viaDataSet.cpu / bare.cpu);
+        joinedCpu.push_back(viaJoined.cpu / bare.cpu);
+        std::printf("  %5d  %8.1f   %8.1f   %8.1f   %14.1f   %25.2f  %8.2f  %6.2f   %17.2f", round + 1,
+                    bare.wall / inserts * 1e6, generated.wall / inserts * 1e6, viaDataSet.wall / inserts * 1e6,
+                    viaJoined.wall / inserts * 1e6, generatorRatios.back(), plainRatios.back(), joinedRatios.back(),
                     overGenerator.back());
+        if (!server)
+            std::printf("   %24.2f  %6.2f", plainCpu.back(), joinedCpu.back());
+        std::printf("\n");
     }
     std::printf("  median ratios: data set save / bare insert + commit %.2f (goal <= 1.30 with forced writes off); "
                 "bare with the generator / bare %.2f; data set / bare with the generator %.2f; with the station's "
                 "joined refresh / bare %.2f\n",
                 median(plainRatios), median(generatorRatios), median(overGenerator), median(joinedRatios));
+    if (!server)
+        std::printf("  median processor-time ratios: data set / bare %.2f; with the station's joined refresh / bare "
+                    "%.2f\n",
+                    median(plainCpu), median(joinedCpu));
     tr.commit();
 }
 
@@ -253,9 +282,12 @@ int main(int argc, char *argv[])
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int inserts = argc > 1 ? std::max(10, std::atoi(argv[1])) : 1000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const QByteArray only = argc > 3 ? QByteArray(argv[3]) : QByteArray();
     for (const bool forced : {false, true}) {
-        measure("embedded engine", false, forced, inserts, rounds);
-        measure("local server", true, forced, inserts, rounds);
+        if (only.isEmpty() || only == "embedded")
+            measure("embedded engine", false, forced, inserts, rounds);
+        if (only.isEmpty() || only == "server")
+            measure("local server", true, forced, inserts, rounds);
     }
     return 0;
 }

@@ -223,6 +223,10 @@ void DataSet::setGenerator(const QString &field, const QString &generator, Gener
 
 int DataSet::fieldIndex(const QString &name) const
 {
+    // Names mostly come as they are stored; only the others pay for the upper-casing.
+    const auto found = m_fieldIndex.constFind(name);
+    if (found != m_fieldIndex.cend())
+        return *found;
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 
@@ -486,7 +490,7 @@ QVariant DataSet::value(int field) const
     if (field < 0 || field >= fieldCount())
         throw Error(QStringLiteral("field"), QStringLiteral("Field index %1 out of range").arg(field));
     if (isEditing())
-        return m_buffer[field];
+        return bufferValue(field);
     if (m_current < 0)
         return {};
     return m_rows->value(m_current, field, m_transaction);
@@ -495,7 +499,7 @@ QVariant DataSet::value(int field) const
 QVariant DataSet::valueAt(int row, int field) const
 {
     if (isEditing() && row == m_current)
-        return m_buffer[field];
+        return bufferValue(field);
     return m_rows->value(row, field, m_transaction);
 }
 
@@ -507,6 +511,8 @@ void DataSet::setValue(int field, const QVariant &value)
         throw Error(QStringLiteral("set field"), QStringLiteral("Field index %1 out of range").arg(field));
     const Column &column = m_columns[size_t(field)];
     m_buffer[field] = codec::convert(column, value, m_fieldNames[field]);
+    if (field == m_owedKey)
+        m_owedKey = -1;
     if (isMemory() && column.type == ColumnType::Text && column.length > 0 && m_buffer[field].isValid())
         m_buffer[field] = m_buffer[field].toString().left(column.length);
     m_modified = true;
@@ -515,8 +521,11 @@ void DataSet::setValue(int field, const QVariant &value)
 
 QVector<QVariant> DataSet::currentValues() const
 {
-    if (isEditing())
+    if (isEditing()) {
+        if (m_owedKey >= 0)
+            bufferValue(m_owedKey);
         return m_buffer;
+    }
     if (m_current < 0)
         return QVector<QVariant>(fieldCount());
     return m_rows->values(m_current, m_transaction);
@@ -547,7 +556,7 @@ void DataSet::startRow(int row)
     m_bof = m_eof = false;
     emit rowInserted(row);
     setState(State::Insert);
-    takeGenerators(GeneratorTiming::OnNewRecord);
+    oweOrTakeKeys();
     emit afterInsert();
     // Defaults set while a row starts do not count as the operator's change.
     m_modified = false;
@@ -588,13 +597,51 @@ QVariant DataSet::nextGeneratorValue(const QString &generator)
     return query->value(0);
 }
 
-void DataSet::takeGenerators(GeneratorTiming timing)
+void DataSet::oweOrTakeKeys()
+{
+    m_owedKey = -1;
+    const bool blockMaySave = !m_cachedUpdates && !m_insertSql.trimmed().isEmpty();
+    for (const Generator &generator : m_generators) {
+        if (generator.timing != GeneratorTiming::OnNewRecord)
+            continue;
+        if (blockMaySave && m_owedKey < 0) {
+            m_owedKey = requireField(generator.field);
+            m_owedGenerator = generator.name;
+            emit dataChanged(m_fieldNames[m_owedKey]);
+            continue;
+        }
+        const int index = requireField(generator.field);
+        m_buffer[index] =
+            codec::convert(m_columns[size_t(index)], nextGeneratorValue(generator.name), m_fieldNames[index]);
+        emit dataChanged(m_fieldNames[index]);
+    }
+}
+
+void DataSet::settleOwedKey()
+{
+    if (m_owedKey < 0)
+        return;
+    const int index = m_owedKey;
+    m_owedKey = -1;
+    m_buffer[index] =
+        codec::convert(m_columns[size_t(index)], nextGeneratorValue(m_owedGenerator), m_fieldNames[index]);
+}
+
+// Whoever reads an owed key gets it drawn there and then: the draw is put off, never skipped.
+QVariant DataSet::bufferValue(int field) const
+{
+    if (field == m_owedKey)
+        const_cast<DataSet *>(this)->settleOwedKey();
+    return m_buffer[field];
+}
+
+void DataSet::takeKeysOnPost()
 {
     for (const Generator &generator : m_generators) {
-        if (generator.timing != timing)
+        if (generator.timing != GeneratorTiming::OnPost)
             continue;
         const int index = requireField(generator.field);
-        if (timing == GeneratorTiming::OnPost && m_buffer[index].isValid())
+        if (m_buffer[index].isValid())
             continue;
         m_buffer[index] =
             codec::convert(m_columns[size_t(index)], nextGeneratorValue(generator.name), m_fieldNames[index]);
@@ -612,20 +659,26 @@ void DataSet::run(std::unique_ptr<Statement> &statement, const QString &sql, con
         prepared->prepare(sql);
         statement = std::move(prepared);
     }
-    for (const QString &name : statement->parameterNames()) {
+    bindValues(*statement, what, oldValues, newValues);
+    statement->execute();
+}
+
+void DataSet::bindValues(Statement &statement, const char *what, const QVector<QVariant> &oldValues,
+                         const QVector<QVariant> &newValues)
+{
+    for (const QString &name : statement.parameterNames()) {
         const bool old = name.startsWith(kOldPrefix, Qt::CaseInsensitive) && fieldIndex(name) < 0;
         const QString fieldName = old ? name.mid(kOldPrefix.size()) : name;
         const int index = fieldIndex(fieldName);
         if (index >= 0)
-            statement->setParameter(name, old ? oldValues[index] : newValues[index]);
+            statement.setParameter(name, old ? oldValues[index] : newValues[index]);
         else if (m_master && m_master->isActive() && m_master->fieldIndex(name) >= 0)
-            statement->setParameter(name, m_master->value(name));
+            statement.setParameter(name, m_master->value(name));
         else if (m_params.contains(name.toUpper()))
-            statement->setParameter(name, m_params.value(name.toUpper()));
+            statement.setParameter(name, m_params.value(name.toUpper()));
         else
             throw Error(QString::fromLatin1(what), QStringLiteral("Unknown parameter \"%1\"").arg(name));
     }
-    statement->execute();
 }
 
 void DataSet::write(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
@@ -651,61 +704,32 @@ void DataSet::refreshBuffer()
     m_refresh->close();
 }
 
-QString DataSet::returningList()
-{
-    static const QRegularExpression insertInto(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+("[^"]+"|[A-Za-z][A-Za-z0-9_$]*)\s*\()"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression values(QStringLiteral(R"(\bVALUES\b)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression other(QStringLiteral(R"(\b(RETURNING|SELECT|MATCHING)\b)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression join(QStringLiteral(R"(\bJOIN\b)"), QRegularExpression::CaseInsensitiveOption);
-    // Only a plain one-row insert, refreshed from the same table alone, hands back the same
-    // row the refresh would read.
-    const QRegularExpressionMatch target = insertInto.match(m_insertSql);
-    if (m_refreshSql.trimmed().isEmpty() || !target.hasMatch() || !values.match(m_insertSql).hasMatch() ||
-        other.match(m_insertSql).hasMatch() || join.match(m_refreshSql).hasMatch())
-        return {};
-    QString table = target.captured(1);
-    table = table.startsWith(u'"') ? table.mid(1, table.size() - 2) : table.toUpper();
-    if (!m_refresh) {
-        auto refresh = std::make_unique<Statement>(*m_transaction);
-        try {
-            refresh->prepare(m_refreshSql);
-        } catch (const Error &) {
-            // Left for the refresh itself to report, after the insert, as it always did.
-            return {};
-        }
-        m_refresh = std::move(refresh);
-    }
-    QStringList columns;
-    m_returnedFields.clear();
-    for (int i = 0; i < m_refresh->columnCount(); ++i) {
-        const Column &column = m_refresh->column(i);
-        if (column.relation != table || column.name.isEmpty())
-            return {};
-        columns << u'"' + QString(column.name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-        m_returnedFields << column.alias;
-    }
-    return columns.join(QStringLiteral(", "));
-}
-
 void DataSet::prepareInsert()
 {
     if (m_insert || m_insertSql.trimmed().isEmpty())
         return;
-    m_insertReturns = false;
-    const QString returning = returningList();
-    auto prepared = std::make_unique<Statement>(*m_transaction);
-    if (!returning.isEmpty()) {
-        try {
-            prepared->prepare(m_insertSql + QStringLiteral("\nRETURNING ") + returning);
-            m_insertReturns = true;
-        } catch (const Error &) {
-            // A target that cannot hand rows back (some views) is written and then refreshed.
+    m_saveBlock.reset();
+    QString keyField, generator;
+    for (const Generator &candidate : m_generators) {
+        if (candidate.timing == GeneratorTiming::OnNewRecord) {
+            keyField = candidate.field;
+            generator = candidate.name;
+            break;
         }
     }
-    if (!m_insertReturns)
+    auto prepared = std::make_unique<Statement>(*m_transaction);
+    if (auto block = buildSaveBlock(*m_transaction, m_insertSql, m_refreshSql, keyField, generator)) {
+        try {
+            prepared->prepare(block->sql);
+            m_refreshedIndexes.clear();
+            for (const QString &field : block->refreshedFields)
+                m_refreshedIndexes.push_back(fieldIndex(field));
+            m_saveBlock = std::move(block);
+        } catch (const Error &) {
+            // A target the block cannot write (some views) is written and then refreshed.
+        }
+    }
+    if (!m_saveBlock)
         prepared->prepare(m_insertSql);
     m_insert = std::move(prepared);
 }
@@ -713,22 +737,33 @@ void DataSet::prepareInsert()
 void DataSet::writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues)
 {
     prepareInsert();
-    if (!m_insertReturns) {
+    if (!m_saveBlock) {
+        settleOwedKey();
         write(m_insert, m_insertSql, "insert", oldValues, newValues);
         return;
     }
     m_rowsAffected = 0;
-    run(m_insert, m_insertSql, "insert", oldValues, newValues);
-    // The server handed back the one row it wrote.
+    bindValues(*m_insert, "insert", oldValues, newValues);
+    // One call runs the block and brings its one row; it wrote its one row or failed.
+    m_insert->executeSingleton();
     m_rowsAffected = 1;
 }
 
-void DataSet::takeReturned()
+void DataSet::takeSaved()
 {
-    for (int i = 0; i < m_returnedFields.size(); ++i) {
-        const int index = fieldIndex(m_returnedFields[i]);
+    const SaveBlock &block = *m_saveBlock;
+    if (block.keyIndex >= 0) {
+        const int index = fieldIndex(block.keyField);
         if (index >= 0)
-            m_buffer[index] = m_insert->value(i);
+            m_buffer[index] =
+                codec::convert(m_columns[size_t(index)], m_insert->value(block.keyIndex), m_fieldNames[index]);
+    }
+    m_owedKey = -1;
+    if (m_insert->value(block.foundIndex()).toInt() != 1)
+        return;
+    for (size_t i = 0; i < m_refreshedIndexes.size(); ++i) {
+        if (m_refreshedIndexes[i] >= 0)
+            m_buffer[m_refreshedIndexes[i]] = m_insert->value(int(i));
     }
 }
 
@@ -740,17 +775,18 @@ void DataSet::post()
     const bool inserting = m_state == State::Insert;
     // Hooks may build on the key (a document number from it, say), so it is drawn first.
     if (inserting)
-        takeGenerators(GeneratorTiming::OnPost);
+        takeKeysOnPost();
     for (const auto &hook : m_beforePost)
         hook();
     // A memory data set holds the row itself; there is nothing to write.
     if (!isMemory() && m_cachedUpdates) {
+        settleOwedKey();
         m_pending.push_back({inserting ? PendingChange::Insert : PendingChange::Modify, m_oldValues, m_buffer});
     } else if (!isMemory()) {
         if (inserting) {
             writeInsert(m_oldValues, m_buffer);
-            if (m_insertReturns)
-                takeReturned();
+            if (m_saveBlock)
+                takeSaved();
             else
                 refreshBuffer();
         } else {
@@ -775,6 +811,7 @@ void DataSet::cancel()
     m_buffer.clear();
     m_oldValues.clear();
     m_modified = false;
+    m_owedKey = -1;
     if (inserting) {
         const int row = m_current;
         m_rows->remove(row);

@@ -3,6 +3,7 @@
 #include "core/filter/ServerFilter.h"
 #include "db/Column.h"
 #include "db/Field.h"
+#include "db/SaveBlock.h"
 
 #include <QHash>
 #include <QObject>
@@ -201,14 +202,18 @@ private:
     void write(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
                const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     QVariant nextGeneratorValue(const QString &generator);
-    void takeGenerators(GeneratorTiming timing);
+    void takeKeysOnPost();
     void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
              const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
+    void bindValues(Statement &statement, const char *what, const QVector<QVariant> &oldValues,
+                    const QVector<QVariant> &newValues);
     void refreshBuffer();
+    void oweOrTakeKeys();
+    void settleOwedKey();
+    QVariant bufferValue(int field) const;
     void prepareInsert();
-    QString returningList();
     void writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
-    void takeReturned();
+    void takeSaved();
     QVector<QVariant> currentValues() const;
 
     Transaction *m_transaction;
@@ -216,9 +221,12 @@ private:
 
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
-    // The insert hands back the refresh's columns itself; these are their field names.
-    bool m_insertReturns = false;
-    QStringList m_returnedFields;
+    // The insert runs as one block that also draws the key and reads the row back.
+    std::optional<SaveBlock> m_saveBlock;
+    std::vector<int> m_refreshedIndexes; // the field of each refreshed column, -1 for none
+    // A new row's key not drawn yet: the save block draws it unless someone reads it first.
+    int m_owedKey = -1;
+    QString m_owedGenerator;
     std::map<QString, std::unique_ptr<Statement>> m_generatorQueries;
     DataSet *m_master = nullptr;
     QHash<QString, QVariant> m_masterValues; // what the select last took from the master

@@ -112,15 +112,26 @@ void Statement::release()
     m_outData.clear();
     m_outNull.clear();
     m_paramNames.clear();
+    m_distinctNames.clear();
+    m_paramColumns.clear();
     m_cursorOpen = m_singletonReady = false;
 }
 
 void Statement::prepare(const QString &sql)
 {
-    release();
-    const core::sql::PositionalSql positional = core::sql::toPositional(sql);
+    prepare(core::sql::toPositional(sql));
     m_sql = sql;
+}
+
+void Statement::prepare(const core::sql::PositionalSql &positional)
+{
+    release();
+    m_sql = positional.text;
     m_paramNames = positional.names;
+    for (const QString &name : m_paramNames) {
+        if (!m_distinctNames.contains(name, Qt::CaseInsensitive))
+            m_distinctNames << name;
+    }
     m_transaction.ensureStarted();
 
     Status status;
@@ -180,6 +191,8 @@ void Statement::prepare(const QString &sql)
     if (m_in->sqld != params)
         throw Error(QStringLiteral("prepare"),
                     QStringLiteral("Parameter count mismatch: %1 named, %2 described").arg(params).arg(m_in->sqld));
+    for (int i = 0; i < params; ++i)
+        m_paramColumns.push_back(codec::describe(m_in->sqlvar[i]));
     m_inData.assign(size_t(params), QByteArray());
     m_inNull.assign(size_t(params), -1);
     for (int i = 0; i < params; ++i)
@@ -196,18 +209,23 @@ void Statement::executeImmediate(Transaction &transaction, const QString &sql)
     status.check("execute");
 }
 
-QStringList Statement::parameterNames() const
+const QStringList &Statement::parameterNames() const
 {
-    QStringList names;
-    for (const QString &name : m_paramNames)
-        if (!names.contains(name, Qt::CaseInsensitive))
-            names << name;
-    return names;
+    return m_distinctNames;
 }
 
 bool Statement::hasParameter(const QString &name) const
 {
     return m_paramNames.contains(name, Qt::CaseInsensitive);
+}
+
+const Column &Statement::parameterColumn(const QString &name) const
+{
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return m_paramColumns[size_t(i)];
+    }
+    throw Error(QStringLiteral("parameter"), QStringLiteral("Unknown parameter \"%1\"").arg(name));
 }
 
 void Statement::setParameter(const QString &name, const QVariant &value)

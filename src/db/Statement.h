@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sql/ParameterList.h"
 #include "db/Column.h"
 
 #include <ibase.h>
@@ -29,6 +30,9 @@ public:
     Statement &operator=(const Statement &) = delete;
 
     void prepare(const QString &sql);
+    // For text already in '?' form, whose other ":NAME" tokens are not parameters (a
+    // block's own variables); positional.names names each '?'.
+    void prepare(const core::sql::PositionalSql &positional);
     // Runs a statement once, as written: no parameters, no result. For data definition,
     // whose bodies may hold ":NAME" references of their own.
     static void executeImmediate(Transaction &transaction, const QString &sql);
@@ -38,8 +42,10 @@ public:
     Transaction &transaction() { return m_transaction; }
 
     // Distinct parameter names in order of first occurrence.
-    QStringList parameterNames() const;
+    const QStringList &parameterNames() const;
     bool hasParameter(const QString &name) const;
+    // What the server expects for the parameter (its first occurrence), as it described it.
+    const Column &parameterColumn(const QString &name) const;
     void setParameter(const QString &name, const QVariant &value);
     void clearParameters();
 
@@ -77,6 +83,8 @@ private:
     QString m_sql;
     Kind m_kind = Kind::Other;
     QStringList m_paramNames; // one per '?', in order
+    QStringList m_distinctNames;
+    std::vector<Column> m_paramColumns; // one per '?', as described before any binding
     std::vector<Column> m_columns;
     XSQLDA *m_in = nullptr;
     XSQLDA *m_out = nullptr;

@@ -232,17 +232,23 @@ TEST_F(DataSetTest, SavedRowHoldsWhatTheServerStoredWhetherHandedBackOrReadAgain
         ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
                         DataSet::GeneratorTiming::OnNewRecord);
         ds.open();
-        for (const double tare : {14020.0, 9000.5}) {
+        // A key read before the save is drawn there; one nobody read is drawn by the save.
+        for (const bool keyReadFirst : {true, false}) {
+            SCOPED_TRACE(keyReadFirst ? "key read before the save" : "key left to the save");
+            const double tare = keyReadFirst ? 14020.0 : 9000.5;
+            const qint64 last = scalar(QStringLiteral("SELECT GEN_ID(MAL02_KEY, 0) FROM RDB$DATABASE")).toLongLong();
             ds.append();
-            const qint64 key = ds.field(QStringLiteral("MAL02_KEY")).asInt64();
-            EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(MAL02_KEY, 0) FROM RDB$DATABASE")).toLongLong(), key);
+            if (keyReadFirst)
+                EXPECT_EQ(ds.field(QStringLiteral("MAL02_KEY")).asInt64(), last + 1);
             ds.field(QStringLiteral("CAR01_KEY1")) = 5;
             ds.field(QStringLiteral("MAL02_BRUT_WEIGHT")) = 40120.0;
             ds.field(QStringLiteral("MAL02_TARA")) = tare;
-            ds.field(QStringLiteral("MAL02_NOT")) = QStringLiteral("lot %1").arg(key);
+            ds.field(QStringLiteral("MAL02_NOT")) = QStringLiteral("lot %1").arg(tare);
             ds.post();
             EXPECT_EQ(ds.rowsAffected(), 1);
-            EXPECT_EQ(ds.field(QStringLiteral("MAL02_KEY")).asInt64(), key);
+            const qint64 key = ds.field(QStringLiteral("MAL02_KEY")).asInt64();
+            EXPECT_EQ(key, last + 1);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT GEN_ID(MAL02_KEY, 0) FROM RDB$DATABASE")).toLongLong(), key);
 
             db::Statement stored(tr(), c.refresh);
             stored.setParameter(QStringLiteral("MAL02_KEY"), key);
@@ -250,7 +256,7 @@ TEST_F(DataSetTest, SavedRowHoldsWhatTheServerStoredWhetherHandedBackOrReadAgain
             for (int i = 0; i < stored.columnCount(); ++i)
                 EXPECT_EQ(ds.value(stored.column(i).alias), stored.value(i)) << stored.column(i).alias.toStdString();
             EXPECT_DOUBLE_EQ(ds.field(c.net).asDouble(), 40120.0 - tare);
-            EXPECT_EQ(ds.field(QStringLiteral("MAL02_NOT")).asString(), QStringLiteral("LOT %1").arg(key));
+            EXPECT_EQ(ds.field(QStringLiteral("MAL02_NOT")).asString(), QStringLiteral("LOT %1").arg(tare));
         }
     }
 }

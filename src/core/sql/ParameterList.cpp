@@ -18,21 +18,29 @@ bool startsName(const TgaSQLTokenObj &token)
 
 } // namespace
 
-PositionalSql toPositional(const QString &sql)
+QString replaceParameters(const QString &sql, const std::function<QString(const QString &name)> &replacement)
 {
-    PositionalSql result;
-    result.text.reserve(sql.size());
+    QString text;
+    text.reserve(sql.size());
     TgaBasicSQLParser tokenizer;
     tokenizer.setText(sql);
     for (tokenizer.Reset(); tokenizer.Token() != stEnd; tokenizer.NextToken()) {
         const TgaSQLTokenObj &token = tokenizer.currentToken();
-        if (token.TokenType == stParameter && startsName(token)) {
-            result.text += QLatin1Char('?');
-            result.names.append(token.TokenString());
-        } else {
-            result.text += token.text;
-        }
+        if (token.TokenType == stParameter && startsName(token))
+            text += replacement(token.TokenString());
+        else
+            text += token.text;
     }
+    return text;
+}
+
+PositionalSql toPositional(const QString &sql)
+{
+    PositionalSql result;
+    result.text = replaceParameters(sql, [&result](const QString &name) {
+        result.names.append(name);
+        return QStringLiteral("?");
+    });
     return result;
 }
 

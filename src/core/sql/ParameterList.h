@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace core::sql {
 
 struct PositionalSql
@@ -17,5 +19,9 @@ struct PositionalSql
 // parameter, nor is a colon followed by a blank, a comma or a character that cannot start
 // a name. Throws SqlParseError for an unclosed quote.
 PositionalSql toPositional(const QString &sql);
+
+// Puts in place of each :NAME parameter token, found as toPositional finds them, the text
+// given for its name.
+QString replaceParameters(const QString &sql, const std::function<QString(const QString &name)> &replacement);
 
 } // namespace core::sql
