@@ -366,7 +366,20 @@ struct Run
     // Paints in order: when, and the block whose weight was on the label.
     std::vector<std::pair<Clock::time_point, int>> paints;
     int lastShown = -1;
+    // Reads by the loop in order (the link notes them once handled): when, and the last whole
+    // block in the read.
+    std::vector<std::pair<Clock::time_point, int>> reads;
 };
+
+// Blocks are ten characters each; a read may end in a part of one.
+void noteRead(Run &run, const QString &text)
+{
+    const qsizetype whole = text.size() / 10;
+    bool ok = false;
+    const int last = whole > 0 ? text.mid((whole - 1) * 10, 8).toInt(&ok) : -1;
+    if (ok)
+        run.reads.emplace_back(Clock::now(), last);
+}
 
 // Writes kBlocks blocks "%08d\r\n" at the fixed rate from its own thread, as an indicator would.
 void sendBlocks(quint16 port, Run &run, std::atomic<bool> &done)
@@ -470,6 +483,8 @@ struct Block
 {
     Clock::time_point sent;
     Clock::time_point shown;
+    Clock::time_point read; // when the loop read it off the socket
+    Clock::time_point planned;
     double latency = -1; // ms; -1 for never shown
     bool inStall = false; // a probe saw the machine stall during the way
 };
@@ -480,9 +495,9 @@ struct Figures
     Quantiles all;
     Quantiles outsideStalls;
     int worstBlock = -1;
+    int worstOutsideStalls = -1;
     int unseen = 0;
     double longestPaintGap = 0; // ms between two paints
-    double senderLateAtWorst = 0; // ms the sender wrote the worst block after its plan
     Clock::time_point from, to;
     MachineCounters before, after;
     double loopCpuMs = 0;
@@ -525,11 +540,16 @@ Figures figures(const Run &run, const std::vector<Stall> &stalls)
 {
     Figures f;
     f.blocks.resize(kBlocks);
-    double worst = -1;
-    size_t paint = 0;
+    double worst = -1, worstOutside = -1;
+    size_t paint = 0, read = 0;
     for (int i = 0; i < kBlocks; ++i) {
         Block &b = f.blocks[size_t(i)];
         b.sent = run.sent[size_t(i)];
+        b.planned = run.planned[size_t(i)];
+        while (read < run.reads.size() && run.reads[read].second < i)
+            ++read;
+        if (read < run.reads.size())
+            b.read = run.reads[read].first;
         while (paint < run.paints.size() && run.paints[paint].second < i)
             ++paint;
         if (paint == run.paints.size())
@@ -541,11 +561,13 @@ Figures figures(const Run &run, const std::vector<Stall> &stalls)
             worst = b.latency;
             f.worstBlock = i;
         }
+        if (!b.inStall && b.latency > worstOutside) {
+            worstOutside = b.latency;
+            f.worstOutsideStalls = i;
+        }
     }
     for (size_t p = 1; p < run.paints.size(); ++p)
         f.longestPaintGap = std::max(f.longestPaintGap, ms(run.paints[p].first - run.paints[p - 1].first));
-    if (f.worstBlock >= 0)
-        f.senderLateAtWorst = ms(run.sent[size_t(f.worstBlock)] - run.planned[size_t(f.worstBlock)]);
     summarise(f);
     return f;
 }
@@ -594,12 +616,17 @@ Figures measureBareSocket(QLabel *label, const Instruments &instruments)
 {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost);
+    Run *current = nullptr;
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket *socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead,
-                         [label, socket] { label->setText(QString::fromUtf8(socket->readAll()).left(8)); });
+        QObject::connect(socket, &QTcpSocket::readyRead, [label, socket, &current] {
+            const QString text = QString::fromUtf8(socket->readAll());
+            noteRead(*current, text);
+            label->setText(text.left(8));
+        });
     });
     return measure(label, instruments, [&](Run &run, std::atomic<bool> &done) {
+        current = &run;
         return std::thread(sendBlocks, server.serverPort(), std::ref(run), std::ref(done));
     });
 }
@@ -616,6 +643,8 @@ Figures measureLink(widgets::WeightDisplay *display, const Instruments &instrume
     QObject::connect(&link, &scale::ScaleLink::weightChanged, display, &widgets::WeightDisplay::setWeightText);
     link.start();
     return measure(display->weightLabel(), instruments, [&](Run &run, std::atomic<bool> &done) {
+        QObject::connect(&link, &scale::ScaleLink::packetHandled, &link,
+                         [&run](const QString &packet) { noteRead(run, packet); });
         return std::thread(sendBlocks, link.tcpPort(), std::ref(run), std::ref(done));
     });
 }
@@ -635,7 +664,7 @@ double sum(const std::vector<double> &v)
 }
 
 // What the probes, the steal counters and the loop's thread say about a round and its worst block.
-void explainWorst(const char *path, const Figures &f, const Instruments &instruments)
+void explainRound(const char *path, const Figures &f, const Instruments &instruments)
 {
     std::vector<double> steal;
     for (size_t c = 0; c < f.after.stealMs.size() && c < f.before.stealMs.size(); ++c)
@@ -660,23 +689,43 @@ void explainWorst(const char *path, const Figures &f, const Instruments &instrum
     std::printf("       %s: loop %.0f%% busy, taken off the processor %ld times (process %ld)\n", path,
                 100.0 * f.loopCpuMs / wall, f.after.loopInvoluntary - f.before.loopInvoluntary,
                 f.after.processInvoluntary - f.before.processInvoluntary);
-    if (f.worstBlock < 0)
+}
+
+double monotonicSeconds(Clock::time_point t)
+{
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+// Whether a probe saw the machine stall over a block's way, and what the loop's thread did then.
+void explainBlock(const char *path, const char *which, const Figures &f, int index, const Instruments &instruments)
+{
+    if (index < 0)
         return;
-    const Block &w = f.blocks[size_t(f.worstBlock)];
-    std::printf("       %s: worst block %d, %.3f ms (sender %.3f ms after its plan)", path, f.worstBlock, w.latency,
-                f.senderLateAtWorst);
-    const auto atWorst = stallsBetween(instruments.probes, w.sent, w.shown);
-    if (atWorst.empty()) {
+    const Block &w = f.blocks[size_t(index)];
+    std::printf("       %s: %s: block %d, %.3f ms (read %.3f ms after send(), painted %.3f ms after the read), "
+                "monotonic %.6f-%.6f s, sender %.3f ms after its plan",
+                path, which, index, w.latency, ms(w.read - w.sent), ms(w.shown - w.read), monotonicSeconds(w.sent),
+                monotonicSeconds(w.shown), ms(w.sent - w.planned));
+    const auto stalls = stallsBetween(instruments.probes, w.sent, w.shown);
+    if (stalls.empty()) {
         std::printf(": no probe saw the machine stall then\n");
     } else {
         std::printf(": the machine stalled then:");
-        for (const Stall &s : atWorst)
+        for (const Stall &s : stalls)
             std::printf(" cpu%d %.2f ms late (from %+.2f ms)", s.cpu, ms(s.to - s.from), ms(s.from - w.sent));
         std::printf("\n");
     }
     const LoopActivity a = activity(instruments.watchdog->samples(w.sent, w.shown));
     std::printf("       %s: the loop meanwhile ran %.2f ms, waited for a processor %.2f ms; seen: %s\n", path, a.runMs,
                 a.waitMs, a.states.c_str());
+}
+
+void explainWorst(const char *path, const Figures &f, const Instruments &instruments)
+{
+    explainRound(path, f, instruments);
+    explainBlock(path, "worst", f, f.worstBlock, instruments);
+    if (f.worstOutsideStalls != f.worstBlock)
+        explainBlock(path, "worst outside stalls", f, f.worstOutsideStalls, instruments);
 }
 
 double loadAverage()
