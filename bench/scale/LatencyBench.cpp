@@ -272,11 +272,11 @@ private:
 const char *syscallName(int nr)
 {
     static const std::map<int, const char *> names = {
-        {-1, "user code"}, {0, "read"},         {1, "write"},      {7, "poll"},     {20, "writev"},
-        {23, "select"},    {44, "sendto"},      {45, "recvfrom"},  {46, "sendmsg"}, {47, "recvmsg"},
-        {202, "futex"},    {232, "epoll_wait"}, {270, "pselect6"}, {271, "ppoll"},  {281, "epoll_pwait"},
-        {9, "mmap"},       {11, "munmap"},      {12, "brk"},       {16, "ioctl"},   {230, "clock_nanosleep"},
-        {10, "mprotect"},  {28, "madvise"},     {3, "close"},      {257, "openat"}, {5, "fstat"}};
+        {-1, "in user space"}, {0, "read"},         {1, "write"},      {7, "poll"},     {20, "writev"},
+        {23, "select"},        {44, "sendto"},      {45, "recvfrom"},  {46, "sendmsg"}, {47, "recvmsg"},
+        {202, "futex"},        {232, "epoll_wait"}, {270, "pselect6"}, {271, "ppoll"},  {281, "epoll_pwait"},
+        {9, "mmap"},           {11, "munmap"},      {12, "brk"},       {16, "ioctl"},   {230, "clock_nanosleep"},
+        {10, "mprotect"},      {28, "madvise"},     {3, "close"},      {257, "openat"}, {5, "fstat"}};
     const auto it = names.find(nr);
     return it == names.end() ? nullptr : it->second;
 }
