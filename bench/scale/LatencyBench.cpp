@@ -728,6 +728,23 @@ void explainWorst(const char *path, const Figures &f, const Instruments &instrum
         explainBlock(path, "worst outside stalls", f, f.worstOutsideStalls, instruments);
 }
 
+// Where the time of every shown block went: the kernel and the scheduler up to the loop's
+// read, and the loop from the read to the paint.
+void printSplit(const char *path, const Figures &f)
+{
+    std::vector<double> toRead, toPaint;
+    for (const Block &b : f.blocks) {
+        if (b.latency < 0)
+            continue;
+        toRead.push_back(ms(b.read - b.sent));
+        toPaint.push_back(ms(b.shown - b.read));
+    }
+    const Quantiles r = quantiles(toRead), p = quantiles(toPaint);
+    std::printf("       %s, every block: send() to the read p50 %.3f p99 %.3f p99.9 %.3f max %.3f; the read to the "
+                "paint p50 %.3f p99 %.3f p99.9 %.3f max %.3f\n",
+                path, r.p50, r.p99, r.p999, r.max, p.p50, p.p99, p.p999, p.max);
+}
+
 double loadAverage()
 {
     double load[1] = {0};
@@ -800,6 +817,8 @@ int main(int argc, char **argv)
     printRow(0, "all rounds: link", linkAll.all, linkAll.unseen);
     printRow(0, "all rounds: bare, outside machine stalls", bareAll.outsideStalls, bareAll.unseen);
     printRow(0, "all rounds: link, outside machine stalls", linkAll.outsideStalls, linkAll.unseen);
+    printSplit("bare", bareAll);
+    printSplit("link", linkAll);
     std::printf("(outside machine stalls: only the blocks whose way from send() to the paint overlapped no stall a "
                 "probe saw; no block is left out on any other ground)\n");
     std::printf("ratio link/bare over all rounds: p50 %.2fx, p99 %.2fx, p99.9 %.2fx\n",
