@@ -13,6 +13,7 @@
 #include "core/sql/ParameterList.h"
 #include "core/sql/SqlTextUtils.h"
 #include "db/DataSet.h"
+#include "db/DataSetModel.h"
 #include "db/Statement.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridModel.h"
@@ -22,8 +23,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -119,12 +122,44 @@ double bareFirstScreen(db::Transaction &tr, const QString &sql, const QStringLis
     return ms(t);
 }
 
+// Painting's floor: a plain QTableView over the rows the data set holds, with the grid's
+// columns, widths and row height in a viewport of the grid's size, so that the same cells are
+// painted; laid out by one paint, then timed painting its viewport again as the grid's is.
+double plainRepaint(db::DataSet &ds, widgets::GridTableView *grid)
+{
+    db::DataSetModel model(ds);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setMinimumSectionSize(1);
+    const QModelIndex first = grid->model()->index(0, 0);
+    if (first.isValid())
+        view.verticalHeader()->setDefaultSectionSize(grid->visualRect(first).height());
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        view.setColumnHidden(f, true);
+    int c = 0;
+    for (const char *name : kColumns) {
+        const int f = ds.fieldIndex(QLatin1String(name));
+        view.setColumnHidden(f, false);
+        view.setColumnWidth(f, grid->header()->sectionSize(c++));
+    }
+    view.resize(grid->size());
+    view.show();
+    view.viewport()->grab();
+    QElapsedTimer t;
+    t.start();
+    view.viewport()->grab();
+    return ms(t);
+}
+
 struct Keystroke
 {
     double toRows = 0; // the data set holds the rows for the first screen
     double toReturn = 0; // the models and views have taken them in
     double painting = 0;
     double full = 0;
+    double repaint = 0; // the grid's rows painted again, nothing changed
+    double plainRepaint = 0; // the same cells painted again by a plain QTableView
     int rows = 0;
 };
 
@@ -152,6 +187,10 @@ Keystroke typeLastCharacter(widgets::DataGrid &grid, widgets::GridColumn *column
     QApplication::sendEvent(editor, &release);
     k.full = ms(t);
     k.rows = ds.recordCount();
+    paint.restart();
+    grid.tableView()->viewport()->grab();
+    k.repaint = ms(paint);
+    k.plainRepaint = plainRepaint(ds, grid.tableView());
     if (editor->text() != text || k.toRows == 0) {
         std::printf("the keystroke did not filter: editor holds \"%s\"\n", qPrintable(editor->text()));
         std::exit(1);
@@ -196,7 +235,7 @@ int main(int argc, char *argv[])
     std::printf("\n%-22s %5s %9s %9s %6s %9s %9s %9s %6s   (ms, median of %d rounds)\n", "typed", "rows", "bare API",
                 "to rows", "ratio", "to return", "painting", "full", "ratio", rounds);
     for (const QString &text : typed) {
-        std::vector<double> bare, toRows, toReturn, painting, full, ratios;
+        std::vector<double> bare, toRows, toReturn, painting, full, ratios, repaint, plain;
         int gridRows = 0;
         // The same statement the data set runs, written by the same utilities.
         grid.tableView()->setFilterRowText(note, text);
@@ -217,6 +256,8 @@ int main(int argc, char *argv[])
             toReturn.push_back(k.toReturn);
             painting.push_back(k.painting);
             full.push_back(k.full);
+            repaint.push_back(k.repaint);
+            plain.push_back(k.plainRepaint);
             gridRows = k.rows;
         };
         for (int round = 0; round < rounds; ++round) {
@@ -232,7 +273,9 @@ int main(int argc, char *argv[])
                     median(painting), median(full), median(full) / median(bare));
         for (double r : ratios)
             std::printf(" %.2f", r);
-        std::printf("\n");
+        std::printf("\n%-22s the rows painted again: grid %.1f ms, plain QTableView with the same cells %.1f ms, "
+                    "ratio %.2f\n",
+                    "", median(repaint), median(plain), median(repaint) / median(plain));
     }
     std::printf("to rows: the keystroke until the data set holds the filtered rows the first screen needs; to return: "
                 "until the models and views have taken them in; painting: the whole grid once; full: all of it\n");
