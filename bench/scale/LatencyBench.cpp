@@ -172,7 +172,30 @@ struct LoopSample
     int syscall = -2; // -1: running in user space
     long long runNs = 0;
     long long waitNs = 0; // runnable, waiting for a processor
+    std::vector<long long> stealTicks; // per processor, from /proc/stat
 };
+
+// The steal column of each processor's line in /proc/stat.
+std::vector<long long> stealTicks(const std::string &stat)
+{
+    std::vector<long long> ticks;
+    std::istringstream lines(stat);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("cpu", 0) != 0)
+            break;
+        if (line.size() < 4 || line[3] == ' ')
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        long long value = 0;
+        fields >> name;
+        // user nice system idle iowait irq softirq steal
+        for (int n = 0; n < 8 && fields >> value; ++n) {}
+        ticks.push_back(value);
+    }
+    return ticks;
+}
 
 // Samples the loop's thread every millisecond from /proc/self/task/<tid>.
 class LoopWatchdog
@@ -182,13 +205,14 @@ public:
         : m_stat(open("stat", tid))
         , m_schedstat(open("schedstat", tid))
         , m_syscall(open("syscall", tid))
+        , m_procStat(::open("/proc/stat", O_RDONLY | O_CLOEXEC))
         , m_thread([this] { run(); })
     {}
     ~LoopWatchdog()
     {
         m_stop = true;
         m_thread.join();
-        for (int fd : {m_stat, m_schedstat, m_syscall})
+        for (int fd : {m_stat, m_schedstat, m_syscall, m_procStat})
             ::close(fd);
     }
 
@@ -218,7 +242,7 @@ private:
     }
     static std::string read(int fd)
     {
-        char buffer[1024];
+        char buffer[2048];
         const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
         return std::string(buffer, size_t(std::max<ssize_t>(0, n)));
     }
@@ -240,6 +264,7 @@ private:
         std::sscanf(read(m_schedstat).c_str(), "%lld %lld", &s.runNs, &s.waitNs);
         const std::string call = read(m_syscall);
         s.syscall = call.rfind("running", 0) == 0 ? -1 : std::atoi(call.c_str());
+        s.stealTicks = stealTicks(read(m_procStat));
         return s;
     }
 
@@ -262,6 +287,7 @@ private:
     const int m_stat;
     const int m_schedstat;
     const int m_syscall;
+    const int m_procStat;
     std::atomic<bool> m_stop = false;
     mutable std::mutex m_mutex;
     std::vector<LoopSample> m_samples;
@@ -287,6 +313,7 @@ struct LoopActivity
 {
     double runMs = 0;
     double waitMs = 0;
+    std::vector<double> stealMs; // per processor
     std::string states;
 };
 
@@ -297,6 +324,9 @@ LoopActivity activity(const std::vector<LoopSample> &samples)
         return a;
     a.runMs = double(samples.back().runNs - samples.front().runNs) / 1e6;
     a.waitMs = double(samples.back().waitNs - samples.front().waitNs) / 1e6;
+    const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+    for (size_t c = 0; c < samples.back().stealTicks.size() && c < samples.front().stealTicks.size(); ++c)
+        a.stealMs.push_back(double(samples.back().stealTicks[c] - samples.front().stealTicks[c]) * tick);
     std::string last;
     int repeats = 0;
     const auto flush = [&] {
@@ -716,8 +746,11 @@ void explainBlock(const char *path, const char *which, const Figures &f, int ind
         std::printf("\n");
     }
     const LoopActivity a = activity(instruments.watchdog->samples(w.sent, w.shown));
-    std::printf("       %s: the loop meanwhile ran %.2f ms, waited for a processor %.2f ms; seen: %s\n", path, a.runMs,
-                a.waitMs, a.states.c_str());
+    std::printf("       %s: meanwhile steal", path);
+    for (size_t c = 0; c < a.stealMs.size(); ++c)
+        std::printf(" cpu%zu %.0f ms", c, a.stealMs[c]);
+    std::printf("; the loop ran %.2f ms, waited for a processor %.2f ms; seen: %s\n", a.runMs, a.waitMs,
+                a.states.c_str());
 }
 
 void explainWorst(const char *path, const Figures &f, const Instruments &instruments)
