@@ -362,19 +362,8 @@ MachineCounters machineNow()
 {
     MachineCounters m;
     const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
-    std::istringstream stat(readProcFile("/proc/stat"));
-    std::string line;
-    while (std::getline(stat, line)) {
-        if (line.rfind("cpu", 0) != 0 || line.size() < 4 || line[3] == ' ')
-            continue;
-        std::istringstream fields(line);
-        std::string name;
-        long long value = 0;
-        fields >> name;
-        // user nice system idle iowait irq softirq steal
-        for (int n = 0; n < 8 && fields >> value; ++n) {}
-        m.stealMs.push_back(double(value) * tick);
-    }
+    for (long long ticks : stealTicks(readProcFile("/proc/stat")))
+        m.stealMs.push_back(double(ticks) * tick);
     const std::string pressure = readProcFile("/proc/pressure/cpu");
     const auto total = pressure.find("total=");
     if (total != std::string::npos)
