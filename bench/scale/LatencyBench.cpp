@@ -715,6 +715,41 @@ double monotonicSeconds(Clock::time_point t)
     return std::chrono::duration<double>(t.time_since_epoch()).count();
 }
 
+// The longest time one probe could not run within a span.
+double stalledWithin(const std::vector<Stall> &stalls, Clock::time_point from, Clock::time_point to)
+{
+    std::map<int, double> perCpu;
+    for (const Stall &s : stalls)
+        perCpu[s.cpu] += ms(std::min(s.to, to) - std::max(s.from, from));
+    double longest = 0;
+    for (const auto &[cpu, stalled] : perCpu)
+        longest = std::max(longest, stalled);
+    return longest;
+}
+
+// What took most of a block's way: the machine (a probe could not run, or the VM's processors
+// were stolen), the loop's own work, or other threads holding the loop's processor.
+std::string why(const Block &b, const std::vector<Stall> &stalls, const LoopActivity &a)
+{
+    if (b.latency < kGoalMs)
+        return "within the goal";
+    const double half = b.latency / 2;
+    const double stalled = stalledWithin(stalls, b.sent, b.shown);
+    const double steal = a.stealMs.empty() ? 0 : *std::max_element(a.stealMs.begin(), a.stealMs.end());
+    char text[200];
+    if (stalled >= half || steal >= half)
+        std::snprintf(text, sizeof text, "the machine: a probe could not run for %.1f ms of it, steal %.0f ms", stalled,
+                      steal);
+    else if (a.runMs >= half)
+        std::snprintf(text, sizeof text, "the loop's own work: it ran %.1f ms of it (steal %.0f ms)", a.runMs, steal);
+    else if (a.waitMs >= half)
+        std::snprintf(text, sizeof text, "other threads held the loop's processor: it waited %.1f ms of it", a.waitMs);
+    else
+        std::snprintf(text, sizeof text, "not explained: probes stalled %.1f ms, the loop ran %.1f ms, waited %.1f ms",
+                      stalled, a.runMs, a.waitMs);
+    return text;
+}
+
 // Whether a probe saw the machine stall over a block's way, and what the loop's thread did then.
 void explainBlock(const char *path, const char *which, const Figures &f, int index, const Instruments &instruments)
 {
@@ -740,6 +775,7 @@ void explainBlock(const char *path, const char *which, const Figures &f, int ind
         std::printf(" cpu%zu %.0f ms", c, a.stealMs[c]);
     std::printf("; the loop ran %.2f ms, waited for a processor %.2f ms; seen: %s\n", a.runMs, a.waitMs,
                 a.states.c_str());
+    std::printf("       %s: why: %s\n", path, why(w, stalls, a).c_str());
 }
 
 void explainWorst(const char *path, const Figures &f, const Instruments &instruments)
@@ -856,16 +892,6 @@ int main(int argc, char **argv)
                 worstRound, worst->all.max, worst->worstBlock, worst->longestPaintGap, loads[size_t(worstRound - 1)],
                 cpus);
     explainWorst("link", *worst, instruments);
-    if (worst->worstBlock >= 0) {
-        const Block &w = worst->blocks[size_t(worst->worstBlock)];
-        if (w.latency < kGoalMs)
-            std::printf("  why: no block past the goal; the worst waited for one paint\n");
-        else if (w.inStall)
-            std::printf("  why: the machine stalled at that moment (a probe on its own thread woke late over the "
-                        "same span), not work of the link\n");
-        else
-            std::printf("  why: no probe saw the machine stall; see what the loop was doing above\n");
-    }
     std::printf("watchdog's own processor time %.0f ms\n", instruments.watchdog->cpuMs());
     return 0;
 }
