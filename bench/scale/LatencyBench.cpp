@@ -737,11 +737,16 @@ std::string why(const Block &b, const std::vector<Stall> &stalls, const LoopActi
     const double stalled = stalledWithin(stalls, b.sent, b.shown);
     const double steal = a.stealMs.empty() ? 0 : *std::max_element(a.stealMs.begin(), a.stealMs.end());
     char text[200];
-    if (stalled >= half || steal >= half)
-        std::snprintf(text, sizeof text, "the machine: a probe could not run for %.1f ms of it, steal %.0f ms", stalled,
-                      steal);
+    // Steal first: the guest counts a stolen processor's time as its thread's run time.
+    if (steal >= half)
+        std::snprintf(text, sizeof text,
+                      "the VM's processor was stolen: steal %.0f ms, a probe could not run for %.1f ms", steal,
+                      stalled);
     else if (a.runMs >= half)
         std::snprintf(text, sizeof text, "the loop's own work: it ran %.1f ms of it (steal %.0f ms)", a.runMs, steal);
+    else if (stalled >= half)
+        std::snprintf(text, sizeof text, "the machine: a probe could not run for %.1f ms of it (steal %.0f ms)",
+                      stalled, steal);
     else if (a.waitMs >= half)
         std::snprintf(text, sizeof text, "other threads held the loop's processor: it waited %.1f ms of it", a.waitMs);
     else
