@@ -737,7 +737,7 @@ std::string why(const Block &b, const std::vector<Stall> &stalls, const LoopActi
     const double stalled = stalledWithin(stalls, b.sent, b.shown);
     const double steal = a.stealMs.empty() ? 0 : *std::max_element(a.stealMs.begin(), a.stealMs.end());
     char text[200];
-    // Steal first: the guest counts a stolen processor's time as its thread's run time.
+    // Steal first: the guest may count a stolen processor's time as its thread's run time.
     if (steal >= half)
         std::snprintf(text, sizeof text,
                       "the VM's processor was stolen: steal %.0f ms, a probe could not run for %.1f ms", steal,
