@@ -311,6 +311,7 @@ const char *syscallName(int nr)
 // samples found it doing, in order, repeats folded ("S poll x12").
 struct LoopActivity
 {
+    double spanMs = 0; // from the sample before the span to the one after it
     double runMs = 0;
     double waitMs = 0;
     std::vector<double> stealMs; // per processor
@@ -322,6 +323,7 @@ LoopActivity activity(const std::vector<LoopSample> &samples)
     LoopActivity a;
     if (samples.size() < 2)
         return a;
+    a.spanMs = ms(samples.back().at - samples.front().at);
     a.runMs = double(samples.back().runNs - samples.front().runNs) / 1e6;
     a.waitMs = double(samples.back().waitNs - samples.front().waitNs) / 1e6;
     const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
@@ -734,6 +736,8 @@ std::string why(const Block &b, const std::vector<Stall> &stalls, const LoopActi
     if (b.latency < kGoalMs)
         return "within the goal";
     const double half = b.latency / 2;
+    // The watchdog's figures cover a little more than the block's way.
+    const double sampledHalf = std::max(half, a.spanMs / 2);
     const double stalled = stalledWithin(stalls, b.sent, b.shown);
     const double steal = a.stealMs.empty() ? 0 : *std::max_element(a.stealMs.begin(), a.stealMs.end());
     char text[200];
@@ -742,12 +746,12 @@ std::string why(const Block &b, const std::vector<Stall> &stalls, const LoopActi
         std::snprintf(text, sizeof text,
                       "the VM's processor was stolen: steal %.0f ms, a probe could not run for %.1f ms", steal,
                       stalled);
-    else if (a.runMs >= half)
+    else if (a.runMs >= sampledHalf)
         std::snprintf(text, sizeof text, "the loop's own work: it ran %.1f ms of it (steal %.0f ms)", a.runMs, steal);
     else if (stalled >= half)
         std::snprintf(text, sizeof text, "the machine: a probe could not run for %.1f ms of it (steal %.0f ms)",
                       stalled, steal);
-    else if (a.waitMs >= half)
+    else if (a.waitMs >= sampledHalf)
         std::snprintf(text, sizeof text, "other threads held the loop's processor: it waited %.1f ms of it", a.waitMs);
     else
         std::snprintf(text, sizeof text, "not explained: probes stalled %.1f ms, the loop ran %.1f ms, waited %.1f ms",
@@ -775,7 +779,7 @@ void explainBlock(const char *path, const char *which, const Figures &f, int ind
         std::printf("\n");
     }
     const LoopActivity a = activity(instruments.watchdog->samples(w.sent, w.shown));
-    std::printf("       %s: meanwhile steal", path);
+    std::printf("       %s: over %.2f ms of watchdog samples around it: steal", path, a.spanMs);
     for (size_t c = 0; c < a.stealMs.size(); ++c)
         std::printf(" cpu%zu %.0f ms", c, a.stealMs[c]);
     std::printf("; the loop ran %.2f ms, waited for a processor %.2f ms; seen: %s\n", a.runMs, a.waitMs,
