@@ -29,7 +29,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -102,14 +101,19 @@ struct Stall
 class StallProbe
 {
 public:
-    explicit StallProbe(int cpu) : m_cpu(cpu), m_thread([this] { run(); }) {}
+    explicit StallProbe(int cpu) : m_cpu(cpu), m_thread([this] { run(); })
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(m_cpu, &set);
+        m_pinned = pthread_setaffinity_np(m_thread.native_handle(), sizeof set, &set) == 0;
+    }
     ~StallProbe()
     {
         m_stop = true;
         m_thread.join();
     }
 
-    int cpu() const { return m_cpu; }
     bool pinned() const { return m_pinned; }
 
     // The stalls seen between two moments, and the lateness of every wake there (ms).
@@ -137,10 +141,6 @@ public:
 private:
     void run()
     {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        CPU_SET(m_cpu, &set);
-        m_pinned = pthread_setaffinity_np(pthread_self(), sizeof set, &set) == 0;
         prctl(PR_SET_TIMERSLACK, 1UL);
         while (!m_stop) {
             const Clock::time_point planned = Clock::now() + kProbeStep;
@@ -156,7 +156,7 @@ private:
 
     const int m_cpu;
     std::atomic<bool> m_stop = false;
-    std::atomic<bool> m_pinned = false;
+    bool m_pinned = false;
     mutable std::mutex m_mutex;
     std::vector<std::pair<Clock::time_point, double>> m_wakes;
     std::vector<Stall> m_stalls;
@@ -707,6 +707,14 @@ void explainRound(const char *path, const Figures &f, const Instruments &instrum
                 "%d blocks overlap one\n",
                 wall, f.after.pressureMs - f.before.pressureMs, roundStalls.size(), kStallMs, longest, stalled,
                 excluded);
+    std::vector<double> late;
+    for (const auto &probe : instruments.probes) {
+        const auto some = probe->lateness(f.from, f.to);
+        late.insert(late.end(), some.begin(), some.end());
+    }
+    const Quantiles q = quantiles(late);
+    std::printf("       %s: probes woke late p50 %.3f p99 %.3f p99.9 %.3f max %.3f ms over %d wakes\n", path, q.p50,
+                q.p99, q.p999, q.max, q.counted);
     std::printf("       %s: loop %.0f%% busy, taken off the processor %ld times (process %ld)\n", path,
                 100.0 * f.loopCpuMs / wall, f.after.loopInvoluntary - f.before.loopInvoluntary,
                 f.after.processInvoluntary - f.before.processInvoluntary);
@@ -842,6 +850,10 @@ int main(int argc, char **argv)
     const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
     for (int c = 0; c < cpus; ++c)
         instruments.probes.push_back(std::make_unique<StallProbe>(c));
+    for (int c = 0; c < cpus; ++c) {
+        if (!instruments.probes[size_t(c)]->pinned())
+            std::printf("the probe for processor %d could not be pinned there; it runs where the system puts it\n", c);
+    }
     instruments.watchdog = std::make_unique<LoopWatchdog>(gettid());
 
     QLabel bareLabel;
