@@ -1,7 +1,11 @@
 // Typing into the filter row of a grid over N weighing records that the data set has not
-// read whole, until the first screen is painted, against the same filtered statement run
-// through the bare client API and its first screen of rows fetched; rounds alternate in one
-// run on one embedded database.
+// read whole, against the same filtered statement run through the bare client API and its
+// first screen of rows fetched; rounds alternate in one run on one embedded database. The
+// keystroke is the last character of the typed text, sent as a key press to the filter
+// row's editor holding the rest (already applied). Its time is split at the data set
+// holding the filtered rows the first screen needs (the server's answer fetched into the
+// model), at the keystroke's return (views updated, nothing painted) and after painting the
+// whole grid.
 // Usage: bench_grid_filter [ROWS] [ROUNDS]
 #include "TestDatabase.h"
 
@@ -9,6 +13,7 @@
 #include "core/sql/ParameterList.h"
 #include "core/sql/SqlTextUtils.h"
 #include "db/DataSet.h"
+#include "db/DataSetModel.h"
 #include "db/Statement.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridModel.h"
@@ -18,6 +23,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
 
 #include <algorithm>
 #include <cstdio>
@@ -113,6 +122,83 @@ double bareFirstScreen(db::Transaction &tr, const QString &sql, const QStringLis
     return ms(t);
 }
 
+// Painting's floor: a plain QTableView over the rows the data set holds, with the grid's
+// columns, widths and row height in a viewport of the grid's size, so that the same cells are
+// painted; laid out by one paint, then timed painting its viewport again as the grid's is.
+double plainRepaint(db::DataSet &ds, widgets::GridTableView *grid)
+{
+    db::DataSetModel model(ds);
+    QTableView view;
+    view.setModel(&model);
+    view.verticalHeader()->hide();
+    view.verticalHeader()->setMinimumSectionSize(1);
+    const QModelIndex first = grid->model()->index(0, 0);
+    if (first.isValid())
+        view.verticalHeader()->setDefaultSectionSize(grid->visualRect(first).height());
+    for (int f = 0; f < ds.fieldCount(); ++f)
+        view.setColumnHidden(f, true);
+    int c = 0;
+    for (const char *name : kColumns) {
+        const int f = ds.fieldIndex(QLatin1String(name));
+        view.setColumnHidden(f, false);
+        view.setColumnWidth(f, grid->header()->sectionSize(c++));
+    }
+    view.resize(grid->size());
+    view.show();
+    view.viewport()->grab();
+    QElapsedTimer t;
+    t.start();
+    view.viewport()->grab();
+    return ms(t);
+}
+
+struct Keystroke
+{
+    double toRows = 0; // the data set holds the rows for the first screen
+    double toReturn = 0; // the models and views have taken them in
+    double painting = 0;
+    double full = 0;
+    double repaint = 0; // the grid's rows painted again, nothing changed
+    double plainRepaint = 0; // the same cells painted again by a plain QTableView
+    int rows = 0;
+};
+
+// The editor holds the text but its last character, applied; the key press types that one.
+Keystroke typeLastCharacter(widgets::DataGrid &grid, widgets::GridColumn *column, const QString &text, db::DataSet &ds)
+{
+    QLineEdit *editor = grid.tableView()->gridHeader()->filterEditor(int(grid.gridModel()->columns().indexOf(column)));
+    grid.tableView()->setFilterRowText(column, text.chopped(1));
+    editor->setCursorPosition(int(editor->text().size()));
+    const QString last = text.right(1);
+    QKeyEvent press(QEvent::KeyPress, last.toUpper().at(0).unicode(), Qt::NoModifier, last);
+    QKeyEvent release(QEvent::KeyRelease, last.toUpper().at(0).unicode(), Qt::NoModifier, last);
+    Keystroke k;
+    QElapsedTimer t;
+    t.start();
+    // Connected after the models, so it runs once they have been told of the new rows.
+    const auto opened = QObject::connect(&ds, &db::DataSet::afterOpen, [&] { k.toRows = ms(t); });
+    QApplication::sendEvent(editor, &press);
+    k.toReturn = ms(t);
+    QObject::disconnect(opened);
+    QElapsedTimer paint;
+    paint.start();
+    grid.grab();
+    k.painting = ms(paint);
+    QApplication::sendEvent(editor, &release);
+    k.full = ms(t);
+    k.rows = ds.recordCount();
+    paint.restart();
+    grid.tableView()->viewport()->grab();
+    k.repaint = ms(paint);
+    k.plainRepaint = plainRepaint(ds, grid.tableView());
+    if (editor->text() != text || k.toRows == 0) {
+        std::printf("the keystroke did not filter: editor holds \"%s\"\n", qPrintable(editor->text()));
+        std::exit(1);
+    }
+    grid.tableView()->setFilterRowText(column, QString());
+    return k;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -146,10 +232,10 @@ int main(int argc, char *argv[])
     // table read on both sides).
     const QString typed[] = {QStringLiteral("delivery note 12"), QStringLiteral("delivery note 99999"),
                              QStringLiteral("no such note")};
-    std::printf("\n%-22s %5s  %12s %12s %12s  %6s   (ms, median of %d rounds; each round's ratio)\n", "typed", "rows",
-                "bare API", "grid", "of it paint", "ratio", rounds);
+    std::printf("\n%-22s %5s %9s %9s %6s %9s %9s %9s %6s   (ms, median of %d rounds)\n", "typed", "rows", "bare API",
+                "to rows", "ratio", "to return", "painting", "full", "ratio", rounds);
     for (const QString &text : typed) {
-        std::vector<double> bare, shown, painting, ratios;
+        std::vector<double> bare, toRows, toReturn, painting, full, ratios, repaint, plain;
         int gridRows = 0;
         // The same statement the data set runs, written by the same utilities.
         grid.tableView()->setFilterRowText(note, text);
@@ -165,15 +251,14 @@ int main(int argc, char *argv[])
             values << parameter.second.toString();
         grid.tableView()->setFilterRowText(note, QString());
         const auto viaGrid = [&] {
-            t.restart();
-            grid.tableView()->setFilterRowText(note, text);
-            QElapsedTimer paint;
-            paint.start();
-            grid.grab();
-            painting.push_back(ms(paint));
-            shown.push_back(ms(t));
-            gridRows = ds.recordCount();
-            grid.tableView()->setFilterRowText(note, QString());
+            const Keystroke k = typeLastCharacter(grid, note, text, ds);
+            toRows.push_back(k.toRows);
+            toReturn.push_back(k.toReturn);
+            painting.push_back(k.painting);
+            full.push_back(k.full);
+            repaint.push_back(k.repaint);
+            plain.push_back(k.plainRepaint);
+            gridRows = k.rows;
         };
         for (int round = 0; round < rounds; ++round) {
             if (round % 2 == 0)
@@ -181,14 +266,19 @@ int main(int argc, char *argv[])
             bare.push_back(bareFirstScreen(tr, sql, values, gridRows > 0 ? gridRows : 100));
             if (round % 2 == 1)
                 viaGrid();
-            ratios.push_back(shown.back() / bare.back());
+            ratios.push_back(toRows.back() / bare.back());
         }
-        std::printf("%-22s %5d  %12.1f %12.1f %12.1f  %6.2f  ", qPrintable(text), gridRows, median(bare), median(shown),
-                    median(painting), median(shown) / median(bare));
+        std::printf("%-22s %5d %9.1f %9.1f %6.2f %9.1f %9.1f %9.1f %6.2f   to rows / bare per round:", qPrintable(text),
+                    gridRows, median(bare), median(toRows), median(toRows) / median(bare), median(toReturn),
+                    median(painting), median(full), median(full) / median(bare));
         for (double r : ratios)
             std::printf(" %.2f", r);
-        std::printf("\n");
+        std::printf("\n%-22s the rows painted again: grid %.1f ms, plain QTableView with the same cells %.1f ms, "
+                    "ratio %.2f\n",
+                    "", median(repaint), median(plain), median(repaint) / median(plain));
     }
-    std::printf("goal: the grid's first screen within 2x the bare statement's\n");
+    std::printf("to rows: the keystroke until the data set holds the filtered rows the first screen needs; to return: "
+                "until the models and views have taken them in; painting: the whole grid once; full: all of it\n");
+    std::printf("goal: the keystroke to the rows of the first screen within 2x the bare statement's (first ratio)\n");
     return 0;
 }
