@@ -122,6 +122,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     connect(MenuTimer, &QTimer::timeout, this, &TMainForm::MenuTimerTimer);
 
     connect(cxMenuGridDBBandedTableView, &QAbstractItemView::clicked, this, &TMainForm::menuEntryChosen);
+    // Registered while the engine attaches, so that FormShow finds the face in place and the
+    // login comes up without waiting for it.
+    widgets::WeightDisplay::registerDigitalFont();
 }
 
 TMainForm::~TMainForm()
