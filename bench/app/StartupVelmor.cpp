@@ -25,10 +25,10 @@ int main(int argc, char *argv[])
 
     app::TDModule module(QString::fromLocal8Bit(argv[1]), app::TDModule::Start::ConnectingInBackground);
     app::TMainForm mainForm;
+    mainForm.setModule(&module);
     module.endOpen();
     if (!module.IBDatabase.isConnected())
         return 1;
-    mainForm.setModule(&module);
     mainForm.show();
     return application.exec();
 }
