@@ -1,4 +1,5 @@
 // The baseline: a Qt program that shows one empty window and ends once it is on screen.
+#include "MainReached.h"
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    reportMainReached();
     QApplication application(argc, argv);
     QWidget window;
     window.resize(1024, 700);

@@ -13,21 +13,46 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
 
-double runOnce(const QString &program, const QStringList &arguments)
+struct Run
+{
+    double totalMs;
+    // From the start to the top of main(): loading and linking the program.
+    double toMainMs;
+};
+
+qint64 monotonicNs()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+Run runOnce(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     QElapsedTimer clock;
+    const qint64 started = monotonicNs();
     clock.start();
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program), process.readAllStandardError().constData());
         std::exit(1);
     }
-    return double(clock.nsecsElapsed()) / 1e6;
+    const double totalMs = double(clock.nsecsElapsed()) / 1e6;
+    const QByteArray output = process.readAllStandardOutput();
+    const QByteArray prefix("main reached ");
+    const qsizetype at = output.indexOf(prefix);
+    if (at < 0) {
+        std::fprintf(stderr, "%s did not report reaching main()\n", qPrintable(program));
+        std::exit(1);
+    }
+    const qint64 reached = output.mid(at + prefix.size()).split('\n').value(0).toLongLong();
+    return {totalMs, double(reached - started) / 1e6};
 }
 
 double median(std::vector<double> values)
@@ -62,11 +87,17 @@ int main(int argc, char *argv[])
     runOnce(QStringLiteral(STARTUP_BARE), {});
     runOnce(QStringLiteral(STARTUP_FLOOR), {folder.path()});
     runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()});
-    std::vector<double> bare, floor, velmor, ratios;
+    std::vector<double> bare, floor, velmor, ratios, bareToMain, floorToMain, velmorToMain;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(runOnce(QStringLiteral(STARTUP_BARE), {}));
-        floor.push_back(runOnce(QStringLiteral(STARTUP_FLOOR), {folder.path()}));
-        velmor.push_back(runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()}));
+        const Run bareRun = runOnce(QStringLiteral(STARTUP_BARE), {});
+        const Run floorRun = runOnce(QStringLiteral(STARTUP_FLOOR), {folder.path()});
+        const Run velmorRun = runOnce(QStringLiteral(STARTUP_VELMOR), {folder.path()});
+        bare.push_back(bareRun.totalMs);
+        floor.push_back(floorRun.totalMs);
+        velmor.push_back(velmorRun.totalMs);
+        bareToMain.push_back(bareRun.toMainMs);
+        floorToMain.push_back(floorRun.toMainMs);
+        velmorToMain.push_back(velmorRun.toMainMs);
         ratios.push_back(velmor.back() / floor.back());
     }
     const double bareMs = median(bare);
@@ -81,5 +112,7 @@ int main(int argc, char *argv[])
         std::printf(" %.2f", r);
     std::printf("\nratio floor / bare:                      %.2f; velmor / bare %.2f\n", floorMs / bareMs,
                 velmorMs / bareMs);
+    std::printf("loading and linking, up to main() (median): bare %.1f ms, floor %.1f ms, velmor %.1f ms\n",
+                median(bareToMain), median(floorToMain), median(velmorToMain));
     return 0;
 }

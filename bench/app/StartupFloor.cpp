@@ -1,6 +1,7 @@
 // The floor under velmor's start: an empty window shown while, on a thread, the engine
 // attaches to the database of the parameter file and reads the user list; ends once both are
 // done. Nothing of velmor's windows, only what any start to a login must do.
+#include "MainReached.h"
 #include "core/params/ParamsFile.h"
 #include "db/DataSet.h"
 #include "db/Database.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char *argv[])
 {
+    reportMainReached();
     QApplication application(argc, argv);
     if (argc < 2)
         return 2;

@@ -1,5 +1,6 @@
 // velmor's start, as main() does it, with the parameter file's folder as the argument;
 // ends as soon as the login window is on screen.
+#include "MainReached.h"
 #include "app/TDModule.h"
 #include "app/TMainForm.h"
 
@@ -10,6 +11,7 @@
 
 int main(int argc, char *argv[])
 {
+    reportMainReached();
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velmor"));
     QApplication::setApplicationName(QStringLiteral("Velmor"));
@@ -25,10 +27,10 @@ int main(int argc, char *argv[])
 
     app::TDModule module(QString::fromLocal8Bit(argv[1]), app::TDModule::Start::ConnectingInBackground);
     app::TMainForm mainForm;
+    mainForm.setModule(&module);
     module.endOpen();
     if (!module.IBDatabase.isConnected())
         return 1;
-    mainForm.setModule(&module);
     mainForm.show();
     return application.exec();
 }

@@ -4,13 +4,7 @@
 #include "app/TDModule.h"
 #include "app/TMainForm.h"
 #include "app/TServerForm.h"
-#include "invoicing/MenuWindows.h"
-#include "maintenance/MenuWindows.h"
-#include "masterdata/MenuWindows.h"
-#include "query/MenuWindows.h"
-#include "reports/MenuWindows.h"
-#include "station/MenuWindows.h"
-#include "users/MenuWindows.h"
+#include "app/WindowsModule.h"
 #include "widgets/kit/WindowHost.h"
 
 #include <QDialog>
@@ -19,20 +13,20 @@ namespace app {
 
 namespace {
 
-using MakeWindow = QWidget *(*)(const QString &, context::AppContext &);
-using MakeDialog = std::unique_ptr<QDialog> (*)(const QString &, context::AppContext &, QWidget *);
+using windows::MenuMakers;
 
 // A menu key's window, once inside the main window: its library makes it.
-template<MakeWindow make>
+template<windows::MakeWindow MenuMakers::*make>
 void openChild(TMainForm &form, const QString &key)
 {
-    widgets::kit::WindowHost::openChild(form.MdiArea, key, [&] { return make(key, *form.module()); });
+    widgets::kit::WindowHost::openChild(form.MdiArea, key,
+                                        [&] { return (WindowsModule::makers().*make)(key, *form.module()); });
 }
 
-template<MakeDialog make>
+template<windows::MakeDialog MenuMakers::*make>
 void runDialog(TMainForm &form, const QString &key)
 {
-    if (const std::unique_ptr<QDialog> dialog = make(key, *form.module(), &form))
+    if (const std::unique_ptr<QDialog> dialog = (WindowsModule::makers().*make)(key, *form.module(), &form))
         dialog->exec();
 }
 
@@ -46,25 +40,25 @@ const MenuEntry kEntries[] = {
     {"3", MenuEntry::Kind::ModalWindow,
      [](TMainForm &form, const QString &key) {
          if (form.module()->isMaster())
-             runDialog<users::makeMenuDialog>(form, key);
+             runDialog<&MenuMakers::usersDialog>(form, key);
      }},
-    {"4", MenuEntry::Kind::ChildWindow, openChild<query::makeMenuWindow>},
-    {"5", MenuEntry::Kind::ChildWindow, openChild<query::makeMenuWindow>},
-    {"6", MenuEntry::Kind::ChildWindow, openChild<reports::makeMenuWindow>},
-    {"7", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
-    {"8", MenuEntry::Kind::ChildWindow, openChild<station::makeMenuWindow>},
-    {"9", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
-    {"10", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
+    {"4", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::query>},
+    {"5", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::query>},
+    {"6", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::reports>},
+    {"7", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::masterdata>},
+    {"8", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::station>},
+    {"9", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::masterdata>},
+    {"10", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::masterdata>},
     {"11", MenuEntry::Kind::Broadcast,
      [](TMainForm &form, const QString &) { form.postEvent(QString::fromLatin1(BroadcastEvents::kClose)); }},
     {"13", MenuEntry::Kind::Broadcast,
      [](TMainForm &form, const QString &) { form.postEvent(QString::fromLatin1(BroadcastEvents::kUpdate)); }},
-    {"14", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
-    {"15", MenuEntry::Kind::ChildWindow, openChild<masterdata::makeMenuWindow>},
-    {"16", MenuEntry::Kind::ChildWindow, openChild<station::makeMenuWindow>},
-    {"17", MenuEntry::Kind::ChildWindow, openChild<users::makeMenuWindow>},
-    {"18", MenuEntry::Kind::ModalWindow, runDialog<maintenance::makeMenuDialog>},
-    {"20", MenuEntry::Kind::ChildWindow, openChild<invoicing::makeMenuWindow>},
+    {"14", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::masterdata>},
+    {"15", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::masterdata>},
+    {"16", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::station>},
+    {"17", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::users>},
+    {"18", MenuEntry::Kind::ModalWindow, runDialog<&MenuMakers::maintenanceDialog>},
+    {"20", MenuEntry::Kind::ChildWindow, openChild<&MenuMakers::invoicing>},
 };
 
 } // namespace

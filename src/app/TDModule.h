@@ -25,7 +25,8 @@ public:
     void Open();
     // Open in two halves: the parameter file and its warnings, then the attach started on a
     // worker thread; endOpen() waits for it and shows the settings window if it failed.
-    // Nothing may touch IBDatabase in between.
+    // Nothing may use IBDatabase, IBTransaction or UserIBQuery in between; keeping references
+    // to them is safe.
     void beginOpen();
     void endOpen();
     // The end of the run: the shared transaction is committed (what the operator saw done

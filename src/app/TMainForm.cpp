@@ -5,10 +5,10 @@
 #include "app/MenuTable.h"
 #include "app/ProgramEnd.h"
 #include "app/TDModule.h"
+#include "app/TUserSelectForm.h"
 #include "db/DataSet.h"
 #include "db/EventListener.h"
 #include "db/Statement.h"
-#include "users/TUserSelectForm.h"
 #include "widgets/WeightDisplay.h"
 #include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
@@ -122,6 +122,9 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
     connect(MenuTimer, &QTimer::timeout, this, &TMainForm::MenuTimerTimer);
 
     connect(cxMenuGridDBBandedTableView, &QAbstractItemView::clicked, this, &TMainForm::menuEntryChosen);
+    // Registered while the engine attaches, so that FormShow finds the face in place and the
+    // login comes up without waiting for it.
+    widgets::WeightDisplay::registerDigitalFont();
 }
 
 TMainForm::~TMainForm()
@@ -184,8 +187,8 @@ void TMainForm::FormShow()
 
 void TMainForm::OpenUserForm()
 {
-    users::TUserSelectForm form(*m_module, this);
-    connect(&form, &users::TUserSelectForm::userChosen, dxStatusBar2[3], &QLabel::setText);
+    TUserSelectForm form(*m_module, this);
+    connect(&form, &TUserSelectForm::userChosen, dxStatusBar2[3], &QLabel::setText);
     form.exec();
     MenuTimer->start();
 }

@@ -37,7 +37,9 @@ public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // The data module is created after the main window and before it is shown.
+    // The data module is created after the main window and before it is shown. Until the
+    // window is shown only references to the module's connection are kept, so the module may
+    // be given while its engine attaches.
     void setModule(TDModule *module);
     TDModule *module() const { return m_module; }
 

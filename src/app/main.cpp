@@ -35,9 +35,10 @@ int main(int argc, char *argv[])
 
     app::TerminationSignals termination;
     // The parameter file is read and its warnings shown first; the engine then attaches on
-    // a worker thread while the hidden main window is built.
+    // a worker thread while the hidden main window is built and takes the module.
     app::TDModule module(QApplication::applicationDirPath(), app::TDModule::Start::ConnectingInBackground);
     auto mainForm = std::make_unique<app::TMainForm>();
+    mainForm->setModule(&module);
     module.endOpen();
     app::ProgramEnd::setAtExit([&module] { module.finish(); });
     auto end = [&](int code) {
@@ -49,7 +50,6 @@ int main(int argc, char *argv[])
     };
     if (app::ProgramEnd::requested())
         return end(0);
-    mainForm->setModule(&module);
     mainForm->openAfterLogin(parser.value(open).split(QLatin1Char(','), Qt::SkipEmptyParts));
     mainForm->show();
     // Showing runs the login's own loop; an end asked for there must not wait for the next one.

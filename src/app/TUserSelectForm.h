@@ -18,7 +18,7 @@ class DataGrid;
 class GridTableView;
 } // namespace widgets
 
-namespace users {
+namespace app {
 
 // The login window over the user list, whose current row is the program's current user.
 class TUserSelectForm : public QDialog
@@ -49,4 +49,4 @@ private:
     bool m_captionsSet = false;
 };
 
-} // namespace users
+} // namespace app

@@ -1,4 +1,4 @@
-#include "users/TUserSelectForm.h"
+#include "app/TUserSelectForm.h"
 
 #include "context/AppContext.h"
 #include "db/DataSet.h"
@@ -18,7 +18,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace users {
+namespace app {
 
 TUserSelectForm::TUserSelectForm(context::AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -108,4 +108,4 @@ void TUserSelectForm::cxOkeyButtonClick()
     accept();
 }
 
-} // namespace users
+} // namespace app
