@@ -156,7 +156,7 @@ public:
     // A before-post hook may throw to keep the row in its state and report why.
     void addBeforePost(std::function<void()> hook) { m_beforePost.push_back(std::move(hook)); }
     // Work that goes with deleting the current row (rows of other tables that belong to it):
-    // the hooks and the delete stand or fall together.
+    // the hooks and the delete stand or fall together. Not run for a cached delete.
     void addBeforeDelete(std::function<void()> hook) { m_beforeDelete.push_back(std::move(hook)); }
 
 signals:

@@ -4,6 +4,7 @@
 #include "db/Transaction.h"
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridNavigator.h"
+#include "widgets/grid/GridTexts.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,9 +43,9 @@ protected:
             .arg(key);
     }
 
-    // Presses the invoice grid's delete and answers its question; the texts of any other
-    // window that follows are collected.
-    QStringList deleteInvoiceAnswering(QMessageBox::StandardButton answer)
+    // Presses the invoice grid's delete and answers its question; the texts of the windows
+    // that follow, as many as expected, are collected.
+    QStringList deleteInvoiceAnswering(QMessageBox::StandardButton answer, int windowsAfter = 0)
     {
         QStringList question;
         QStringList others;
@@ -59,7 +60,9 @@ protected:
             modal->close();
         });
         press(window->InvoiceGrid, GridNavigator::Button::Delete);
-        EXPECT_EQ(question, QStringList{QStringLiteral("Изтрии Запис ?")});
+        EXPECT_TRUE(waitFor([&] { return others.size() >= windowsAfter; }));
+        // The question every grid asks before a delete.
+        EXPECT_EQ(question, QStringList{widgets::gridText(QStringLiteral("Delete record?"))});
         return others;
     }
 };
@@ -97,9 +100,9 @@ TEST_F(InvoiceDeleteTest, AnInvoiceTheServerRefusesToDeleteKeepsItsLines)
     showInvoices();
     ASSERT_NO_FATAL_FAILURE(moveToInvoice(2));
 
-    const QStringList errors = deleteInvoiceAnswering(QMessageBox::Yes);
+    const QStringList errors = deleteInvoiceAnswering(QMessageBox::Yes, 1);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.front().contains(QStringLiteral("Invoice 2 is kept"))) << errors.front();
+    EXPECT_TRUE(errors.front().contains(QStringLiteral("Invoice 2 is kept"))) << errors.front().toStdString();
     EXPECT_TRUE(invoices().locate(QStringLiteral("INV01_KEY"), 2));
     EXPECT_EQ(read(countsOf(2)).toString(), QStringLiteral("1/2"));
     context.IBTransaction.commitRetaining();
