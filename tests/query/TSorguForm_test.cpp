@@ -104,17 +104,20 @@ TEST_F(TSorguFormTest, TheFieldListShowsEachTypeAsItsImage)
 
     const widgets::GridModel *model = grid("FieldGrid")->tableView()->gridModel();
     const int type = model->columnOfField(QStringLiteral("SQL03_FLD_TYPE"));
-    const int shown = model->columnOfField(QStringLiteral("SQL03_FLD_DISPLAY"));
+    const int shown = grid("FieldGrid")->dataSet()->fieldIndex(QStringLiteral("SQL03_FLD_DISPLAY"));
     const QList<QIcon> images = widgets::FieldTypeImages::make();
     const QSize size(widgets::FieldTypeImages::kSize, widgets::FieldTypeImages::kSize);
     for (int image = 0; image < int(std::size(letters)); ++image) {
         SCOPED_TRACE(letters[image]);
+        db::DataSet &fields = *grid("FieldGrid")->dataSet();
+        fields.fetchAll();
         int row = 0;
-        while (row < model->rowCount() &&
-               model->index(row, shown).data().toString() != QStringLiteral("Typed ") + QLatin1String(letters[image]))
+        while (row < fields.recordCount() &&
+               fields.valueAt(row, shown).toString() != QStringLiteral("Typed ") + QLatin1String(letters[image]))
             ++row;
-        ASSERT_LT(row, model->rowCount());
-        const QModelIndex cell = model->index(row, type);
+        ASSERT_LT(row, fields.recordCount());
+        const QModelIndex cell = model->indexOfSourceRow(row, type);
+        ASSERT_TRUE(cell.isValid());
         const QVariant decoration = cell.data(Qt::DecorationRole);
         ASSERT_TRUE(decoration.canConvert<QIcon>());
         EXPECT_EQ(decoration.value<QIcon>().pixmap(size).toImage(), images.at(image).pixmap(size).toImage());
