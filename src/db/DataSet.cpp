@@ -844,7 +844,7 @@ void DataSet::remove()
     if (!isMemory() && m_cachedUpdates)
         m_pending.push_back({PendingChange::Delete, values, values});
     else if (!isMemory())
-        write(m_delete, m_deleteSql, "delete", values, values);
+        writeDelete(values);
     const int row = m_current;
     m_rows->remove(row);
     if (row >= recordCount())
@@ -853,6 +853,26 @@ void DataSet::remove()
     emit rowRemoved(row);
     emit afterDelete();
     emit afterScroll();
+}
+
+void DataSet::writeDelete(const QVector<QVariant> &values)
+{
+    if (m_beforeDelete.empty()) {
+        write(m_delete, m_deleteSql, "delete", values, values);
+        return;
+    }
+    const QString savepoint = QStringLiteral("DATASET_DELETE");
+    m_transaction->savepoint(savepoint);
+    try {
+        for (const auto &hook : m_beforeDelete)
+            hook();
+        write(m_delete, m_deleteSql, "delete", values, values);
+    } catch (...) {
+        m_transaction->rollbackToSavepoint(savepoint);
+        m_transaction->releaseSavepoint(savepoint);
+        throw;
+    }
+    m_transaction->releaseSavepoint(savepoint);
 }
 
 void DataSet::checkBrowseMode()

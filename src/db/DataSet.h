@@ -155,6 +155,9 @@ public:
     // A key drawn at post time is already in the row when the hooks run.
     // A before-post hook may throw to keep the row in its state and report why.
     void addBeforePost(std::function<void()> hook) { m_beforePost.push_back(std::move(hook)); }
+    // Work that goes with deleting the current row (rows of other tables that belong to it):
+    // the hooks and the delete stand or fall together. Not run for a cached delete.
+    void addBeforeDelete(std::function<void()> hook) { m_beforeDelete.push_back(std::move(hook)); }
 
 signals:
     void afterOpen();
@@ -203,6 +206,7 @@ private:
                const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     QVariant nextGeneratorValue(const QString &generator);
     void takeKeysOnPost();
+    void writeDelete(const QVector<QVariant> &values);
     void run(std::unique_ptr<Statement> &statement, const QString &sql, const char *what,
              const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     void bindValues(Statement &statement, const char *what, const QVector<QVariant> &oldValues,
@@ -236,6 +240,7 @@ private:
     QHash<QString, QVariant> m_serverParams;
     std::vector<Generator> m_generators;
     std::vector<std::function<void()>> m_beforePost;
+    std::vector<std::function<void()>> m_beforeDelete;
 
     std::vector<Column> m_columns;
     QStringList m_fieldNames;

@@ -72,7 +72,8 @@ TInvoicetTanimForm::TInvoicetTanimForm(context::AppContext &context, QWidget *pa
             .stored = InvoiceStatements::invoiceStored(),
             .select = InvoiceStatements::invoiceSelect(),
             .updateDate = "INV01_UP_DATE",
-            .keyOnPost = true})
+            .keyOnPost = true,
+            .ownedRows = {{"INV02_IO_RECORDS", "INV01_KEY"}}})
         ->setNewRowDefaults([this] {
             db::DataSet &row = InvoiceIBQuery;
             row.setValue(field("INV01_AKTIV"), QStringLiteral("Y"));
@@ -102,7 +103,8 @@ TInvoicetTanimForm::TInvoicetTanimForm(context::AppContext &context, QWidget *pa
     InvoiceGrid = addGrid(InvoiceIBQuery,
                           {.band = QStringLiteral("Invoice"),
                            .filterRow = false,
-                           .newRowStart = widgets::GridHeader::NewRowStart::OnFocus});
+                           .newRowStart = widgets::GridHeader::NewRowStart::OnFocus,
+                           .confirmDelete = true});
     InvoiceGrid->setObjectName(QStringLiteral("InvoiceGrid"));
     InvoiceIOGrid = addGrid(InvoiceIO_IBQuery,
                             {.band = QStringLiteral("Materials"),

@@ -46,14 +46,7 @@ TSQLCreatorForm::TSQLCreatorForm(context::AppContext &context, QWidget *parent)
     SQLAlanGrid->setObjectName(QStringLiteral("SQLAlanGrid"));
     widgets::GridBandedTableView *view = SQLAlanGrid->bandedTableView();
     GridColumn *type = view->addBandColumn(QStringLiteral("SQL03_FLD_TYPE"));
-    type->setEditorKind(GridColumn::EditorKind::ImageCombo);
-    const QList<QIcon> icons = widgets::FieldTypeImages::make();
-    // In the order of the icons.
-    const char *const types[][2] = {{"A", "Text"}, {"N", "Number"}, {"D", "Date"}, {"O", "Other"}, {"T", "Time"}};
-    QList<GridColumn::ImageItem> items;
-    for (int image = 0; image < int(std::size(types)); ++image)
-        items.append({QString::fromLatin1(types[image][0]), icons.at(image), QString::fromLatin1(types[image][1])});
-    type->setImageItems(items);
+    widgets::FieldTypeImages::applyTo(*type, widgets::FieldTypeImages::Descriptions::Shown);
     type->setWidth(130);
     view->addBandColumn(QStringLiteral("SQL03_FLD_DISPLAY"))->setWidth(220);
     GridColumn *name = view->addBandColumn(kField);

@@ -12,6 +12,7 @@
 #include "db/Statement.h"
 #include "query/ConditionForm.h"
 #include "query/TAlanSecmeForm.h"
+#include "widgets/FieldTypeImages.h"
 #include "widgets/captions/FieldCaptions.h"
 #include "widgets/captions/WaitCursor.h"
 #include "widgets/grid/DataGrid.h"
@@ -193,7 +194,9 @@ QWidget *TSorguForm::buildNewFilterTab()
     m_fieldGrid->navigator()->hide();
     widgets::GridTableView *fields = m_fieldGrid->tableView();
     fields->addColumn(QStringLiteral("SQL03_TABLE_NAME"))->setVisible(false);
-    fields->addColumn(QStringLiteral("SQL03_FLD_TYPE"), QStringLiteral("Tip"))->setWidth(30);
+    widgets::GridColumn *type = fields->addColumn(QStringLiteral("SQL03_FLD_TYPE"), QStringLiteral("Tip"));
+    widgets::FieldTypeImages::applyTo(*type, widgets::FieldTypeImages::Descriptions::Hidden);
+    type->setWidth(30);
     fields->addColumn(QStringLiteral("SQL03_FLD_DISPLAY"), QStringLiteral("Alan Adı"))->setWidth(440);
     fields->setGroupedBy({QStringLiteral("SQL03_TABLE_NAME")});
     fields->setReadOnly(true);

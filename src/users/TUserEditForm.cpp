@@ -9,6 +9,7 @@
 #include "widgets/grid/DataGrid.h"
 #include "widgets/grid/GridBandedTableView.h"
 #include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridHeader.h"
 #include "widgets/grid/GridNavigator.h"
 
 #include <QPushButton>
@@ -40,7 +41,8 @@ const QString kReportRights =
                    "WHERE  SQL05_FRREPORTSERISIM.SYS01_KEY=:SYS01_KEY\n"
                    "ORDER BY SQL04_SQL_GRP, SQL04_SQL_NAME, SQL01_REPORT_NAME");
 
-// A rights list: read-only, grouped by its two group columns, which are not shown.
+// A rights list: read-only, without column captions, grouped by its two group columns, which
+// are not shown.
 widgets::DataGrid *rightsGrid(db::DataSet &query, const QString &band, const QStringList &columns,
                               const QStringList &groups, QWidget *parent)
 {
@@ -55,6 +57,7 @@ widgets::DataGrid *rightsGrid(db::DataSet &query, const QString &band, const QSt
     view->setGroupedBy(groups);
     view->setReadOnly(true);
     view->setGroupByBoxVisible(false);
+    view->gridHeader()->setCaptionsVisible(false);
     view->setColumnAutoWidth(true);
     grid->navigator()->hide();
     return grid;

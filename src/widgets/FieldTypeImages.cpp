@@ -1,10 +1,13 @@
 #include "widgets/FieldTypeImages.h"
 
+#include "widgets/grid/GridColumn.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
 #include <functional>
+#include <iterator>
 
 namespace widgets {
 
@@ -63,6 +66,19 @@ QList<QIcon> FieldTypeImages::make()
                  p.drawLine(QPointF(9, 9), QPointF(11.5, 10.5));
              }),
     };
+}
+
+void FieldTypeImages::applyTo(GridColumn &column, Descriptions descriptions)
+{
+    const QList<QIcon> icons = make();
+    // In the order of the icons.
+    const char *const types[][2] = {{"A", "Text"}, {"N", "Number"}, {"D", "Date"}, {"O", "Other"}, {"T", "Time"}};
+    QList<GridColumn::ImageItem> items;
+    for (int image = 0; image < int(std::size(types)); ++image) {
+        items.append({QString::fromLatin1(types[image][0]), icons.at(image),
+                      descriptions == Descriptions::Shown ? QString::fromLatin1(types[image][1]) : QString()});
+    }
+    column.setImageItems(items);
 }
 
 } // namespace widgets

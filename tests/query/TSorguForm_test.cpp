@@ -3,6 +3,7 @@
 
 #include "db/DataSet.h"
 #include "query/TAlanSecmeForm.h"
+#include "widgets/FieldTypeImages.h"
 #include "widgets/grid/ButtonEdit.h"
 #include "widgets/grid/CalcEdit.h"
 #include "widgets/grid/DataGrid.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +87,43 @@ TEST_F(TSorguFormTest, BuildsAConditionStepByStep)
 
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+TEST_F(TSorguFormTest, TheFieldListShowsEachTypeAsItsImage)
+{
+    const char *const letters[] = {"A", "N", "D", "O", "T"};
+    for (int key = 0; key < int(std::size(letters)); ++key) {
+        exec(QStringLiteral("INSERT INTO SQL03_WIZARDFIELDS (SQL03_KEY, SQL03_TABLE_NAME, SQL03_FLD_NAME, "
+                            "SQL03_FLD_DISPLAY, SQL03_FLD_TYPE, SQL03_VISIBLE) VALUES (%1, 'CAR01_FIRMALAR', "
+                            "'CAR01_TEXT1', 'Typed %2', '%2', 'E')")
+                 .arg(9001 + key)
+                 .arg(QLatin1String(letters[key])));
+    }
+    database->transaction().commit();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+
+    const widgets::GridModel *model = grid("FieldGrid")->tableView()->gridModel();
+    const int type = model->columnOfField(QStringLiteral("SQL03_FLD_TYPE"));
+    const int shown = grid("FieldGrid")->dataSet()->fieldIndex(QStringLiteral("SQL03_FLD_DISPLAY"));
+    const QList<QIcon> images = widgets::FieldTypeImages::make();
+    const QSize size(widgets::FieldTypeImages::kSize, widgets::FieldTypeImages::kSize);
+    for (int image = 0; image < int(std::size(letters)); ++image) {
+        SCOPED_TRACE(letters[image]);
+        db::DataSet &fields = *grid("FieldGrid")->dataSet();
+        fields.fetchAll();
+        int row = 0;
+        while (row < fields.recordCount() &&
+               fields.valueAt(row, shown).toString() != QStringLiteral("Typed ") + QLatin1String(letters[image]))
+            ++row;
+        ASSERT_LT(row, fields.recordCount());
+        const QModelIndex cell = model->indexOfSourceRow(row, type);
+        ASSERT_TRUE(cell.isValid());
+        const QVariant decoration = cell.data(Qt::DecorationRole);
+        ASSERT_TRUE(decoration.canConvert<QIcon>());
+        EXPECT_EQ(decoration.value<QIcon>().pixmap(size).toImage(), images.at(image).pixmap(size).toImage());
+        // The image alone, not the letter beside it.
+        EXPECT_EQ(cell.data().toString(), QString());
+    }
 }
 
 TEST_F(TSorguFormTest, NewRestartsAndEscCancelsAndClearsTheMemo)

@@ -58,8 +58,12 @@ TEST_F(ChooserTest, ChosenRowsAreMarkedByTheirKeyOnly)
     EXPECT_NE(background(chooser, lookalike, "SYS02_KEY"), green);
     EXPECT_NE(background(chooser, lookalike, "SYS02_ICERIK"), green) << "its caption only reads like a chosen key";
 
-    // Toggling twice gives the selection back; each toggle repaints. The mark is looked at
-    // with another row current, since the current row is drawn as selected.
+    // Toggling twice gives the selection back; each toggle repaints. The mark shows on the
+    // current row instead of the selection colour (under the row's light focus frame), and
+    // stays when another row is current.
+    const auto looksGreen = [](const QColor &colour) {
+        return colour.hue() >= 110 && colour.hue() <= 140 && colour.saturation() > 200 && colour.value() < 160;
+    };
     const auto moveAway = [&chooser] {
         widgets::GridModel *model = chooser.Grid->gridModel();
         const QRect other = chooser.GridView->visualRect(
@@ -68,10 +72,13 @@ TEST_F(ChooserTest, ChosenRowsAreMarkedByTheirKeyOnly)
     };
     pick(&chooser, QStringLiteral("SYS02_KEY"), {"60"});
     EXPECT_EQ(chooser.SelectedMemo, (QStringList{"16", "60"}));
+    EXPECT_TRUE(looksGreen(background(chooser, lookalike, "SYS02_KEY"))) << "on the current row";
+    EXPECT_FALSE(looksGreen(background(chooser, lookalike, "SYS02_ICERIK")));
     moveAway();
     EXPECT_EQ(background(chooser, lookalike, "SYS02_KEY"), green);
     pick(&chooser, QStringLiteral("SYS02_KEY"), {"60"});
     EXPECT_EQ(chooser.SelectedMemo, QStringList{"16"});
+    EXPECT_FALSE(looksGreen(background(chooser, lookalike, "SYS02_KEY"))) << "on the current row";
     moveAway();
     EXPECT_NE(background(chooser, lookalike, "SYS02_KEY"), green);
     // Enter toggles the current row as well, and does not close the chooser.

@@ -3,6 +3,8 @@
 #include "core/users/PasswordHash.h"
 #include "reports/TReportChoForm.h"
 #include "users/TMenuChoForm.h"
+#include "widgets/grid/GridColumn.h"
+#include "widgets/grid/GridHeader.h"
 #include "widgets/grid/GridNavigator.h"
 
 #include <QApplication>
@@ -150,6 +152,62 @@ TEST_F(UserEditTest, RightsButtonsOnlyForNonMastersAndTheHeaderNeverShowsAPasswo
         emit window->UserGridView->bandHeaderClicked(0);
         EXPECT_EQ(window->UserGridView->bands().front(), QString::fromLatin1(c.header));
     }
+}
+
+TEST_F(UserEditTest, RightsGridsShowTheirBandWithoutColumnCaptionsAndPasswordsAreNotFiltered)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    for (widgets::DataGrid *rights : {window->MenuGrid, window->ReportGrid}) {
+        widgets::GridHeader *header = rights->bandedTableView()->gridHeader();
+        SCOPED_TRACE(rights->bandedTableView()->bands().front().toStdString());
+        EXPECT_FALSE(header->captionsVisible());
+        ASSERT_FALSE(header->bandRect(0).isEmpty());
+        EXPECT_EQ(header->sizeHint().height(), header->bandRect(0).height()) << "only the band above the rows";
+    }
+
+    widgets::GridHeader *users = window->UserGridView->gridHeader();
+    ASSERT_TRUE(users->filterRowVisible());
+    EXPECT_FALSE(users->filterEditor(userModel()->columnOfField("SYS01_SIFRE"))->isVisible());
+    EXPECT_TRUE(users->filterEditor(userModel()->columnOfField("SYS01_ADI"))->isVisible());
+}
+
+TEST_F(UserEditTest, AMasterClearsAPasswordByErasingItsMask)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    addUser(QStringLiteral("WEIGHER"), QStringLiteral("USER"), QStringLiteral("gate42"));
+    const QString stored = QStringLiteral("SELECT SYS01_SIFRE FROM SYS01_USERS WHERE SYS01_KULLANICI_ADI = 'WEIGHER'");
+    const QStringList hashed = committedKeys(stored);
+    ASSERT_EQ(hashed.size(), 1);
+    ASSERT_TRUE(core::users::PasswordHash::isHash(hashed.front()));
+
+    // The editor shows that a password is set; leaving it untouched keeps it, erasing clears it.
+    for (const bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "erased" : "untouched");
+        QTest::mouseClick(window->UserGrid->navigator()->button(widgets::GridNavigator::Button::Edit), Qt::LeftButton);
+        const QModelIndex cell =
+            userModel()->indexOfSourceRow(users().recNo(), userModel()->columnOfField("SYS01_SIFRE"));
+        window->UserGridView->setCurrentIndex(cell);
+        window->UserGridView->setFocus();
+        QTest::keyClick(window->UserGridView, Qt::Key_F2);
+        auto *line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->text().isEmpty());
+        EXPECT_EQ(line->placeholderText(), widgets::GridColumn::passwordMask());
+        if (erase)
+            QTest::keyClick(line, Qt::Key_Backspace);
+        EXPECT_EQ(line->placeholderText().isEmpty(), erase);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->UserGrid->navigator()->button(widgets::GridNavigator::Button::Post), Qt::LeftButton);
+        EXPECT_EQ(users().state(), db::DataSet::State::Browse);
+        EXPECT_EQ(committedKeys(stored), erase ? QStringList{QString()} : hashed);
+    }
+
+    // A user without a password logs in whatever is typed.
+    context.UserIBQuery.close();
+    context.UserIBQuery.open();
+    ASSERT_TRUE(context.UserIBQuery.locate(QStringLiteral("SYS01_KULLANICI_ADI"), QStringLiteral("WEIGHER")));
+    EXPECT_TRUE(context.logIn(QStringLiteral("*")));
 }
 
 } // namespace

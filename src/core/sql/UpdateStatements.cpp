@@ -37,6 +37,12 @@ const QString &UpdateStatements::requireIdentifier(const QString &name, const ch
     return name;
 }
 
+QString UpdateStatements::ownedRowsDelete(const QString &table, const QString &column)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 = :OWNER_KEY")
+        .arg(requireIdentifier(table, "table"), requireIdentifier(column, "column"));
+}
+
 UpdateStatements UpdateStatements::make(const QString &table, const QString &key, const QStringList &stored,
                                         const QString &select)
 {

@@ -21,6 +21,10 @@ struct UpdateStatements
     static UpdateStatements make(const QString &table, const QString &key, const QStringList &stored,
                                  const QString &select);
 
+    // Deletes the rows of a table that belong to one owner row, whose key is :OWNER_KEY and
+    // which the table holds in the column; both names are checked as above.
+    static QString ownedRowsDelete(const QString &table, const QString &column);
+
     // A letter, then letters, digits, "_" or "$"; at most 63 characters.
     static bool isPlainIdentifier(const QString &name);
     // The name itself, or SqlParseError naming what it was meant to be.

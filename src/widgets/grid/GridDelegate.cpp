@@ -46,10 +46,13 @@ void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     GridColumn *column = columnOf(index);
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    if (m_background && !(opt.state & QStyle::State_Selected)) {
+    if (m_background) {
         const QBrush brush = m_background(index);
-        if (brush.style() != Qt::NoBrush)
+        // A cell's own mark stays in sight on the selected row as well.
+        if (brush.style() != Qt::NoBrush) {
             opt.backgroundBrush = brush;
+            opt.state &= ~QStyle::State_Selected;
+        }
     }
     // A run of equal values reads as one cell: only its first row carries the text.
     if (m_model->mergedWithAbove(index))
@@ -149,9 +152,12 @@ void GridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         else if (combo->isEditable())
             combo->setEditText(value.toString());
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        // A password cell opens empty: what is stored never reaches the editor.
+        // A password cell opens empty: what is stored never reaches the editor, only the
+        // mask telling that there is one.
         if (!columnOf(index)->isPassword())
             line->setText(value.toString());
+        else if (!value.toString().isEmpty())
+            line->setPlaceholderText(GridColumn::passwordMask());
     } else
         QStyledItemDelegate::setEditorData(editor, index);
 }
@@ -172,8 +178,9 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
         else if (column->emptyText().isEmpty() || combo->currentText() != column->emptyText())
             value = combo->currentText();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-        // Leaving a password cell without typing keeps the password.
-        if (columnOf(index)->isPassword() && line->text().isEmpty())
+        // Leaving a password cell without typing keeps the password; erasing its mask clears it.
+        if (columnOf(index)->isPassword() && line->text().isEmpty() &&
+            (!line->placeholderText().isEmpty() || index.data(Qt::EditRole).toString().isEmpty()))
             return;
         value = line->text();
     } else
@@ -184,6 +191,18 @@ void GridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, cons
     if (current == value || (isNull(current) && isNull(value)))
         return;
     model->setData(index, value, Qt::EditRole);
+}
+
+bool GridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *line = qobject_cast<QLineEdit *>(object);
+    if (line && event->type() == QEvent::KeyPress && line->echoMode() == QLineEdit::Password &&
+        line->text().isEmpty()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+            line->setPlaceholderText(QString());
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void GridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &) const

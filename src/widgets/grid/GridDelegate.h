@@ -34,6 +34,9 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 signals:
     void buttonClicked(const QModelIndex &index, int button);
 

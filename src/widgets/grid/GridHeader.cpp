@@ -1,5 +1,6 @@
 #include "widgets/grid/GridHeader.h"
 
+#include "widgets/grid/GridColumn.h"
 #include "widgets/grid/GridModel.h"
 #include "widgets/grid/GridTexts.h"
 
@@ -105,6 +106,12 @@ void GridHeader::setBands(const QStringList &captions)
 void GridHeader::setBandsVisible(bool on)
 {
     m_bandsVisible = on;
+    relayout();
+}
+
+void GridHeader::setCaptionsVisible(bool on)
+{
+    m_captionsVisible = on;
     relayout();
 }
 
@@ -250,6 +257,8 @@ int GridHeader::rowHeight() const
 
 int GridHeader::captionHeight() const
 {
+    if (!m_captionsVisible)
+        return 0;
     const int plain = QHeaderView::sizeHint().height();
     if (!m_autoHeight || !model())
         return plain;
@@ -281,6 +290,8 @@ QRect GridHeader::filterArrowRect(int logicalIndex) const
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    if (!m_captionsVisible)
+        return;
     const QRect caption(rect.x(), bandHeight(), rect.width(), captionHeight());
     if (!m_autoHeight) {
         QHeaderView::paintSection(painter, caption, logicalIndex);
@@ -469,7 +480,10 @@ void GridHeader::layoutRows()
                 button->hide();
             continue;
         }
-        const bool shown = m_filterRow && !isSectionHidden(i);
+        // A password column is not filtered: its stored values are hashes, and a password
+        // typed into a filter cell would stand on the screen in the clear.
+        const GridColumn *column = m_gridModel ? m_gridModel->column(i) : nullptr;
+        const bool shown = m_filterRow && !isSectionHidden(i) && !(column && column->isPassword());
         const int buttonWidth = qMin(qMax(button->sizeHint().width(), rowHeight()), sectionSize(i) / 2);
         button->setVisible(shown);
         button->setGeometry(sectionViewportPosition(i), top, buttonWidth, rowHeight());

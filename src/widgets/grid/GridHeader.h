@@ -32,6 +32,10 @@ public:
     // Where a band is drawn, spanning its shown columns; empty when it shows none.
     QRect bandRect(int band) const;
 
+    // Without captions the header holds only its bands and rows.
+    void setCaptionsVisible(bool on);
+    bool captionsVisible() const { return m_captionsVisible; }
+
     // Captions wrap and the header grows to fit them, instead of ending with an ellipsis.
     void setAutoHeight(bool on);
     bool autoHeight() const { return m_autoHeight; }
@@ -102,6 +106,7 @@ private:
     GridModel *m_gridModel = nullptr;
     QStringList m_bands;
     bool m_bandsVisible = false;
+    bool m_captionsVisible = true;
     bool m_autoHeight = false;
     bool m_filterArrows = false;
     QSet<int> m_filtered;

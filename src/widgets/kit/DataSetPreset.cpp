@@ -3,6 +3,7 @@
 #include "context/AppContext.h"
 #include "core/sql/UpdateStatements.h"
 #include "db/DataSet.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 
 #include <QDate>
@@ -47,6 +48,13 @@ DataSetPreset::DataSetPreset(db::DataSet &dataSet, const MasterTable &table, con
         if (state != db::DataSet::State::Insert)
             m_untouchedInsert = false;
     });
+    for (const MasterTable::OwnedRows &owned : table.ownedRows) {
+        dataSet.addBeforeDelete([this, sql = core::sql::UpdateStatements::ownedRowsDelete(owned.table, owned.column)] {
+            db::Statement statement(m_dataSet.transaction(), sql);
+            statement.setParameter(QStringLiteral("OWNER_KEY"), m_dataSet.value(m_table.key));
+            statement.execute();
+        });
+    }
     dataSet.addBeforePost([this] { stamp(); });
     connect(&dataSet, &db::DataSet::afterPost, this, &DataSetPreset::afterPost);
     if (table.commitAfterDelete)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,14 @@ struct MasterTable
     // The key is drawn when a new row is first posted, not when it is started, so rows
     // started at the same time on several stations are numbered in the order they are saved.
     bool keyOnPost = false;
+    // Rows of other tables that hold this row's key in a column and go with it when it is
+    // deleted, in the same step: the row and its own rows go together or not at all.
+    struct OwnedRows
+    {
+        QString table{};
+        QString column{};
+    };
+    QList<OwnedRows> ownedRows{};
 
     // The table with the last-saving user's names joined, as master-data windows select:
     // "SELECT ", "<table>.*,", "SYS01_USERS.SYS01_ADI,", "SYS01_USERS.SYS01_SOYADI", "FROM",

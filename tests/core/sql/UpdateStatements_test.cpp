@@ -23,6 +23,18 @@ TEST(UpdateStatements, WriteStatementsFollowTheStoredColumns)
     EXPECT_EQ(made.deleteSql, QStringLiteral("DELETE FROM GEN05_STORE WHERE GEN05_KEY = :OLD_GEN05_KEY"));
 }
 
+TEST(UpdateStatements, OwnedRowsGoByTheOwnersKey)
+{
+    EXPECT_EQ(UpdateStatements::ownedRowsDelete(QStringLiteral("INV02_IO_RECORDS"), QStringLiteral("INV01_KEY")),
+              QStringLiteral("DELETE FROM INV02_IO_RECORDS WHERE INV01_KEY = :OWNER_KEY"));
+    const char *const refused[][2] = {{"T; DROP TABLE X", "K"}, {"T", "K = K OR 1 = 1"}, {"", "K"}, {"T", ""}};
+    for (const auto &names : refused) {
+        EXPECT_THROW(UpdateStatements::ownedRowsDelete(QString::fromLatin1(names[0]), QString::fromLatin1(names[1])),
+                     SqlParseError)
+            << names[0] << " " << names[1];
+    }
+}
+
 TEST(UpdateStatements, RefreshIsTheMainStatementWithoutOrderForOneKey)
 {
     const struct
