@@ -737,8 +737,10 @@ void DataSet::prepareInsert()
 void DataSet::writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues)
 {
     prepareInsert();
-    if (!m_saveBlock) {
+    // What does not draw the key itself gets it drawn now.
+    if (!m_saveBlock || m_saveBlock->keyIndex < 0)
         settleOwedKey();
+    if (!m_saveBlock) {
         write(m_insert, m_insertSql, "insert", oldValues, newValues);
         return;
     }

@@ -131,6 +131,34 @@ QStringList ownColumns(const Statement *refresh, const QString &insertSql)
     return columns;
 }
 
+// The row's own columns need no block: the insert draws a missing key and hands the row back.
+SaveBlock returningInsert(const Statement &insert, const Statement *refresh, QStringList returned,
+                          const QString &keyField, const QString &generator)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    const bool drawsKey =
+        !generator.isEmpty() && insert.hasParameter(keyField) && identifier.match(keyField).hasMatch();
+    SaveBlock save;
+    save.sql.text = core::sql::replaceParameters(insert.sql(), [&](const QString &name) {
+        save.sql.names << name;
+        if (drawsKey && name.compare(keyField, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("COALESCE(?, GEN_ID(%1, 1))").arg(generator);
+        return QStringLiteral("?");
+    });
+    save.sql.text = embedded(save.sql.text);
+    save.sql.text.chop(1);
+    for (int i = 0; refresh && i < refresh->columnCount(); ++i)
+        save.refreshedFields << refresh->column(i).alias;
+    returned << QStringLiteral("CAST(1 AS SMALLINT)");
+    if (drawsKey) {
+        save.keyIndex = int(returned.size());
+        save.keyField = keyField;
+        returned << keyField;
+    }
+    save.sql.text += QStringLiteral("RETURNING ") + returned.join(QStringLiteral(", "));
+    return save;
+}
+
 std::unique_ptr<Statement> prepared(Transaction &transaction, const QString &sql)
 {
     auto statement = std::make_unique<Statement>(transaction);
@@ -156,13 +184,15 @@ std::optional<SaveBlock> buildSaveBlock(Transaction &transaction, const QString 
     if (!insert || (refreshes && !refresh))
         return std::nullopt;
 
+    const QStringList returned = ownColumns(refresh.get(), insertSql);
+    if (!refresh || !returned.isEmpty())
+        return returningInsert(*insert, refresh.get(), returned, keyField, generator);
+
     CharacterSets sets(transaction);
     SaveBlock block;
     QStringList inputs;
     QHash<QString, QString> variable; // upper-cased parameter name -> the block's variable
     for (const Statement *statement : {insert.get(), refresh.get()}) {
-        if (!statement)
-            continue;
         for (const QString &name : statement->parameterNames()) {
             if (variable.contains(name.toUpper()))
                 continue;
@@ -181,15 +211,13 @@ std::optional<SaveBlock> buildSaveBlock(Transaction &transaction, const QString 
     };
 
     QStringList outputs, targets;
-    if (refresh) {
-        for (int i = 0; i < refresh->columnCount(); ++i) {
-            const QString type = declaredType(refresh->column(i), sets);
-            if (type.isEmpty())
-                return std::nullopt;
-            outputs << QStringLiteral("VELMOR_R%1 %2").arg(i + 1).arg(type);
-            targets << QStringLiteral(":VELMOR_R%1").arg(i + 1);
-            block.refreshedFields << refresh->column(i).alias;
-        }
+    for (int i = 0; i < refresh->columnCount(); ++i) {
+        const QString type = declaredType(refresh->column(i), sets);
+        if (type.isEmpty())
+            return std::nullopt;
+        outputs << QStringLiteral("VELMOR_R%1 %2").arg(i + 1).arg(type);
+        targets << QStringLiteral(":VELMOR_R%1").arg(i + 1);
+        block.refreshedFields << refresh->column(i).alias;
     }
     outputs << QStringLiteral("VELMOR_FOUND SMALLINT");
 
@@ -202,22 +230,10 @@ std::optional<SaveBlock> buildSaveBlock(Transaction &transaction, const QString 
         outputs << QStringLiteral("VELMOR_KEY %1").arg(type);
         body += QStringLiteral("IF (:%1 IS NULL) THEN %1 = GEN_ID(%2, 1);\n").arg(key, generator);
     }
-    QString insertion = toVariables(embedded(insertSql));
-    const QStringList returned = ownColumns(refresh.get(), insertSql);
-    if (refresh && !returned.isEmpty()) {
-        // The refresh reads only the inserted row's own columns: the insert hands them back.
-        insertion.chop(1);
-        body += insertion +
-            QStringLiteral("RETURNING %1 INTO %2;\nVELMOR_FOUND = 1;\n")
-                .arg(returned.join(QStringLiteral(", ")), targets.join(QStringLiteral(", ")));
-    } else {
-        body += insertion + u'\n';
-    }
-    if (refresh && returned.isEmpty()) {
-        QString select = toVariables(embedded(refreshSql));
-        select.chop(1);
-        body += QStringLiteral("FOR %1INTO %2 DO VELMOR_FOUND = 1;\n").arg(select, targets.join(QStringLiteral(", ")));
-    }
+    body += toVariables(embedded(insertSql)) + u'\n';
+    QString select = toVariables(embedded(refreshSql));
+    select.chop(1);
+    body += QStringLiteral("FOR %1INTO %2 DO VELMOR_FOUND = 1;\n").arg(select, targets.join(QStringLiteral(", ")));
     if (block.keyIndex >= 0)
         body += QStringLiteral("VELMOR_KEY = :%1;\n").arg(key);
     body += QStringLiteral("SUSPEND;\n");

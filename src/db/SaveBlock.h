@@ -11,8 +11,9 @@ namespace db {
 class Transaction;
 
 // A new row saved in one call to the server: the key drawn when the row has none yet, the
-// insert, and the row read back as the refresh statement would read it. The statements'
-// own parameter names stay the block's parameter names.
+// insert, and the row read back as the refresh statement would read it. That is an insert
+// handing back its own row where the refresh reads only that, else an EXECUTE BLOCK that also
+// runs the refresh. The statements' own parameter names stay the parameter names.
 struct SaveBlock
 {
     core::sql::PositionalSql sql;
