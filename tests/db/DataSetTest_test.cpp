@@ -175,6 +175,34 @@ TEST_F(DataSetTest, GeneratorTakenOnPostOnlyWhenPosted)
                  db::Error);
 }
 
+TEST_F(DataSetTest, KeyOfANewRowIsDrawnOnlyOnceSomebodyNeedsIt)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.setGenerator(QStringLiteral("GEN05_KEY"), QStringLiteral("GEN05_KEY"), DataSet::GeneratorTiming::OnNewRecord);
+    ds.open();
+    const auto generator = [this] {
+        return scalar(QStringLiteral("SELECT GEN_ID(GEN05_KEY, 0) FROM RDB$DATABASE")).toLongLong();
+    };
+    const qint64 before = generator();
+    ds.append();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("North");
+    ds.cancel();
+    EXPECT_EQ(generator(), before) << "a cancelled row nobody read takes no key";
+
+    ds.append();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt64(), before + 1);
+    ds.cancel();
+    EXPECT_EQ(generator(), before + 1) << "a key once read is spent, as before";
+
+    ds.append();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("South");
+    ds.post();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KEY")).asInt64(), before + 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_NAME FROM GEN05_STORE WHERE GEN05_KEY = %1").arg(before + 2)),
+              QVariant(QStringLiteral("South")));
+}
+
 TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
 {
     DataSet ds(tr());
