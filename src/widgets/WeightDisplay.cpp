@@ -1,7 +1,9 @@
 #include "widgets/WeightDisplay.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPalette>
@@ -58,13 +60,16 @@ WeightDisplay::WeightDisplay(QWidget *parent)
     m_ignoreLabel->setObjectName(QStringLiteral("IgnoreLabel"));
     m_reciveCountLabel->setObjectName(QStringLiteral("ReciveCountLabel"));
 
-    m_weightLabel->setFont(digitalFont(64, true));
+    m_weightLabel->setFont(digitalFont(kWeightPixels, true));
     m_ignoreLabel->setFont(digitalFont(64, true));
     m_reciveCountLabel->setFont(digitalFont(20, false));
     setTextColour(m_weightLabel, kNavy);
     setTextColour(m_ignoreLabel, kRed);
     setTextColour(m_reciveCountLabel, kMediumGrey);
     m_weightLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The layout decides the label's width; the digits then fit themselves into it.
+    m_weightLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_weightLabel->installEventFilter(this);
     m_reciveCountLabel->setAlignment(Qt::AlignCenter);
     m_ignoreLabel->hide();
 
@@ -83,6 +88,33 @@ QString WeightDisplay::weightText() const
 void WeightDisplay::setWeightText(const QString &text)
 {
     m_weightLabel->setText(text);
+    fitWeight();
+}
+
+bool WeightDisplay::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_weightLabel && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitWeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WeightDisplay::fitWeight()
+{
+    // A label not laid out yet has no width of its own to fit.
+    if (!m_weightLabel->isVisible())
+        return;
+    QFont font = m_weightLabel->font();
+    QFont full = font;
+    full.setPixelSize(kWeightPixels);
+    const int room = m_weightLabel->contentsRect().width();
+    const int wide = QFontMetrics(full).horizontalAdvance(m_weightLabel->text());
+    int pixels = kWeightPixels;
+    if (room > 0 && wide > room)
+        pixels = qMax(kSmallestWeightPixels, kWeightPixels * room / wide);
+    if (font.pixelSize() != pixels) {
+        font.setPixelSize(pixels);
+        m_weightLabel->setFont(font);
+    }
 }
 
 void WeightDisplay::setIgnoreText(const QString &text)

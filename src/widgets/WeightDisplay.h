@@ -8,13 +8,16 @@ class QLabel;
 namespace widgets {
 
 // The station's live weight in large seven-segment digits, the text after the weight
-// field (shown to master users only) and the receive counter.
+// field (shown to master users only) and the receive counter. Digits that would not fit a
+// narrow window are drawn smaller rather than cut off.
 class WeightDisplay : public QWidget
 {
     Q_OBJECT
 
 public:
     static inline const QString kFontFamily = QStringLiteral("digital-7");
+    static constexpr int kWeightPixels = 64;
+    static constexpr int kSmallestWeightPixels = 16;
 
     explicit WeightDisplay(QWidget *parent = nullptr);
 
@@ -34,7 +37,12 @@ public slots:
     // Red digits tell the operator the serial port did not open.
     void setPortFailed(bool failed);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitWeight();
+
     QLabel *m_weightLabel;
     QLabel *m_ignoreLabel;
     QLabel *m_reciveCountLabel;

@@ -1,8 +1,10 @@
 #include "widgets/WeightDisplay.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "support/QStringPrinter.h"
@@ -77,6 +79,34 @@ TEST(WeightDisplay, FollowsTheLink)
     EXPECT_EQ(textColour(display.weightLabel()), QColor(255, 0, 0));
     display.setPortFailed(false);
     EXPECT_EQ(textColour(display.weightLabel()), QColor(0, 0, 128));
+}
+
+TEST(WeightDisplay, DigitsFitANarrowWindowAndGrowBackInAWideOne)
+{
+    widgets::WeightDisplay display;
+    display.resize(900, 200);
+    display.show();
+    QLabel *label = display.weightLabel();
+    const auto fits = [label] {
+        return QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width();
+    };
+    display.setWeightText(QStringLiteral("1023880"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->font().pixelSize(), widgets::WeightDisplay::kWeightPixels) << "room enough";
+    EXPECT_TRUE(fits());
+
+    display.resize(260, 200);
+    QCoreApplication::processEvents();
+    EXPECT_LT(label->font().pixelSize(), widgets::WeightDisplay::kWeightPixels);
+    EXPECT_GE(label->font().pixelSize(), widgets::WeightDisplay::kSmallestWeightPixels);
+    EXPECT_TRUE(fits()) << "every digit in sight, none cut off";
+
+    display.setWeightText(QStringLiteral("0.0"));
+    EXPECT_EQ(label->font().pixelSize(), widgets::WeightDisplay::kWeightPixels) << "a short weight needs no shrinking";
+    display.resize(900, 200);
+    display.setWeightText(QStringLiteral("1023880"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->font().pixelSize(), widgets::WeightDisplay::kWeightPixels);
 }
 
 } // namespace
