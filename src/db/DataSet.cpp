@@ -170,7 +170,14 @@ std::optional<core::filter::ServerFilter::Field> DataSet::serverField(const QStr
 void DataSet::setInsertSql(const QString &sql)
 {
     m_insertSql = sql;
+    dropInsert();
+}
+
+// The save is built from the insert, the refresh and the key's generator together.
+void DataSet::dropInsert()
+{
     m_insert.reset();
+    m_saveBlock.reset();
 }
 
 void DataSet::setModifySql(const QString &sql)
@@ -189,8 +196,7 @@ void DataSet::setRefreshSql(const QString &sql)
 {
     m_refreshSql = sql;
     m_refresh.reset();
-    // Whether the insert can stand in for the refresh depends on this statement.
-    m_insert.reset();
+    dropInsert();
 }
 
 void DataSet::setMaster(DataSet *master)
@@ -219,6 +225,7 @@ void DataSet::setGenerator(const QString &field, const QString &generator, Gener
     if (!identifier.match(generator).hasMatch())
         throw Error(QStringLiteral("set generator"), QStringLiteral("Invalid generator name \"%1\"").arg(generator));
     m_generators.push_back({field, generator, timing});
+    dropInsert();
 }
 
 int DataSet::fieldIndex(const QString &name) const
@@ -721,9 +728,6 @@ void DataSet::prepareInsert()
     if (auto block = buildSaveBlock(*m_transaction, m_insertSql, m_refreshSql, keyField, generator)) {
         try {
             prepared->prepare(block->sql);
-            m_refreshedIndexes.clear();
-            for (const QString &field : block->refreshedFields)
-                m_refreshedIndexes.push_back(fieldIndex(field));
             m_saveBlock = std::move(block);
         } catch (const Error &) {
             // A target the block cannot write (some views) is written and then refreshed.
@@ -746,8 +750,9 @@ void DataSet::writeInsert(const QVector<QVariant> &oldValues, const QVector<QVar
     }
     m_rowsAffected = 0;
     bindValues(*m_insert, "insert", oldValues, newValues);
-    // One call runs the block and brings its one row; it wrote its one row or failed.
-    m_insert->executeSingleton();
+    // One call saves the row and brings it back; it wrote its one row or failed.
+    if (!m_insert->executeSingleton())
+        throw Error(QStringLiteral("insert"), QStringLiteral("The saved row did not come back"));
     m_rowsAffected = 1;
 }
 
@@ -763,9 +768,10 @@ void DataSet::takeSaved()
     m_owedKey = -1;
     if (m_insert->value(block.foundIndex()).toInt() != 1)
         return;
-    for (size_t i = 0; i < m_refreshedIndexes.size(); ++i) {
-        if (m_refreshedIndexes[i] >= 0)
-            m_buffer[m_refreshedIndexes[i]] = m_insert->value(int(i));
+    for (int i = 0; i < block.refreshedFields.size(); ++i) {
+        const int index = fieldIndex(block.refreshedFields[i]);
+        if (index >= 0)
+            m_buffer[index] = m_insert->value(i);
     }
 }
 

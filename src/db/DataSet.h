@@ -215,6 +215,7 @@ private:
     void oweOrTakeKeys();
     void settleOwedKey();
     QVariant bufferValue(int field) const;
+    void dropInsert();
     void prepareInsert();
     void writeInsert(const QVector<QVariant> &oldValues, const QVector<QVariant> &newValues);
     void takeSaved();
@@ -227,7 +228,6 @@ private:
     std::unique_ptr<Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     // The insert runs as one block that also draws the key and reads the row back.
     std::optional<SaveBlock> m_saveBlock;
-    std::vector<int> m_refreshedIndexes; // the field of each refreshed column, -1 for none
     // A new row's key not drawn yet: the save block draws it unless someone reads it first.
     int m_owedKey = -1;
     QString m_owedGenerator;

@@ -136,8 +136,13 @@ SaveBlock returningInsert(const Statement &insert, const Statement *refresh, QSt
                           const QString &keyField, const QString &generator)
 {
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    const bool drawsKey =
-        !generator.isEmpty() && insert.hasParameter(keyField) && identifier.match(keyField).hasMatch();
+    int keyUses = 0;
+    core::sql::replaceParameters(insert.sql(), [&](const QString &name) {
+        keyUses += name.compare(keyField, Qt::CaseInsensitive) == 0 ? 1 : 0;
+        return name;
+    });
+    // A key used twice would be drawn twice; such an insert is given the key beforehand.
+    const bool drawsKey = !generator.isEmpty() && keyUses == 1 && identifier.match(keyField).hasMatch();
     SaveBlock save;
     save.sql.text = core::sql::replaceParameters(insert.sql(), [&](const QString &name) {
         save.sql.names << name;

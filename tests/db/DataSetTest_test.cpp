@@ -203,6 +203,23 @@ TEST_F(DataSetTest, KeyOfANewRowIsDrawnOnlyOnceSomebodyNeedsIt)
               QVariant(QStringLiteral("South")));
 }
 
+TEST_F(DataSetTest, AKeyTheInsertUsesTwiceIsOneKey)
+{
+    DataSet ds(tr());
+    setUpStores(ds);
+    ds.setInsertSql(QStringLiteral("INSERT INTO GEN05_STORE (GEN05_KEY, GEN05_KOD, GEN05_NAME) "
+                                   "VALUES (:GEN05_KEY, 'S-' || :GEN05_KEY, :GEN05_NAME)"));
+    ds.setGenerator(QStringLiteral("GEN05_KEY"), QStringLiteral("GEN05_KEY"), DataSet::GeneratorTiming::OnNewRecord);
+    ds.open();
+    ds.append();
+    ds.field(QStringLiteral("GEN05_NAME")) = QStringLiteral("East");
+    ds.post();
+    const qint64 key = ds.field(QStringLiteral("GEN05_KEY")).asInt64();
+    EXPECT_EQ(ds.field(QStringLiteral("GEN05_KOD")).asString(), QStringLiteral("S-%1").arg(key));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GEN05_KOD FROM GEN05_STORE WHERE GEN05_KEY = %1").arg(key)),
+              QVariant(QStringLiteral("S-%1").arg(key)));
+}
+
 TEST_F(DataSetTest, RefreshAfterPostReadsWhatTheServerComputed)
 {
     DataSet ds(tr());
