@@ -46,7 +46,7 @@ class CharacterSets
 public:
     explicit CharacterSets(Transaction &transaction) : m_transaction(transaction) {}
 
-    // " CHARACTER SET X" and the bytes one character takes; empty name when unknown.
+    // The set's name and the bytes one character takes; an empty name when unknown.
     std::pair<QString, int> of(int id)
     {
         const auto known = m_known.constFind(id);
