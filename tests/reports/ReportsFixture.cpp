@@ -100,17 +100,6 @@ std::unique_ptr<TReportorForm> ReportsFixture::showWindow()
     return window;
 }
 
-QModelIndex ReportsFixture::cellOf(widgets::DataGrid *grid, const char *keyField, int key, const char *field)
-{
-    db::DataSet &rows = *grid->dataSet();
-    widgets::GridModel *model = grid->gridModel();
-    const int keyIndex = rows.fieldIndex(QString::fromLatin1(keyField));
-    for (int row = 0; row < rows.recordCount(); ++row)
-        if (rows.valueAt(row, keyIndex).toInt() == key)
-            return model->indexOfSourceRow(row, model->columnOfField(QString::fromLatin1(field)));
-    return {};
-}
-
 void ReportsFixture::clickRow(widgets::DataGrid *grid, const char *keyField, int key, const char *field)
 {
     const QModelIndex cell = cellOf(grid, keyField, key, field);

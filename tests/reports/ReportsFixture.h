@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridDriver.h"
 #include "ModalDriver.h"
 #include "QStringPrinter.h"
 #include "TestDatabase.h"
@@ -26,7 +27,7 @@ namespace reports::test {
 // 10000 through its statement's own marker and holds template 62 and the condition template
 // "Open", which lets every user build a new condition; 53 "Spare" holds no template. The
 // plain user ZED is granted template 62; ANN is granted nothing.
-class ReportsFixture : public ::testing::Test
+class ReportsFixture : public ::testing::Test, public support::GridDriver
 {
 protected:
     void SetUp() override;
@@ -36,7 +37,6 @@ protected:
 
     // Clicks the row of the key in a grid, as the operator does.
     static void clickRow(widgets::DataGrid *grid, const char *keyField, int key, const char *field);
-    static QModelIndex cellOf(widgets::DataGrid *grid, const char *keyField, int key, const char *field);
     // Clicks a button of the name cell of the template under the cursor.
     static void clickTemplateButton(TReportorForm &window, TReportorForm::TemplateButton button);
     // The keys the grid lists, in its order.
