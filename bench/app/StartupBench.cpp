@@ -1,6 +1,8 @@
 // Time from process start to the login window on an embedded demo database, against a
 // bare Qt program showing an empty window and against the floor (that window plus the attach
 // and the user list on a thread); all measured in this run, runs interleaved.
+#include "BenchFigures.h"
+
 #include "core/params/ParamsFile.h"
 #include "core/params/ServerPassword.h"
 #include "db/DatabaseCreator.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 struct Run
 {
@@ -53,12 +57,6 @@ Run runOnce(const QString &program, const QStringList &arguments)
     }
     const qint64 reached = output.mid(at + prefix.size()).split('\n').value(0).toLongLong();
     return {totalMs, double(reached - started) / 1e6};
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // median ratio is the figure. On the embedded engine all the work is this process's, so its
 // processor time is printed too: unlike the wall clock, it does not move with the machine's load.
 // Usage: bench_save [INSERTS PER ROUND] [ROUNDS] [embedded|server]
+#include "BenchFigures.h"
+
 #include "TestDatabase.h"
 
 #include "core/params/ServerPassword.h"
@@ -25,6 +27,8 @@
 #include <vector>
 
 namespace {
+
+using bench::median;
 
 void check(ISC_STATUS *status)
 {
@@ -197,12 +201,6 @@ void setUpRecords(db::DataSet &ds, const QString &refresh)
     ds.setGenerator(QStringLiteral("MAL02_KEY"), QStringLiteral("MAL02_KEY"),
                     db::DataSet::GeneratorTiming::OnNewRecord);
     ds.open();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The refresh as the station writes it: the record with its looked-up names.

@@ -2,6 +2,8 @@
 // drawing the same texts at the same places with QPainter on a QPdfWriter directly.
 // Both are measured in this run; the ratio is what counts.
 
+#include "BenchFigures.h"
+
 #include "report/MemoryDataSource.h"
 #include "report/PdfExporter.h"
 #include "report/ReportEngine.h"
@@ -20,6 +22,8 @@
 using namespace report;
 
 namespace {
+
+using bench::median;
 
 constexpr int kRows = 1000;
 constexpr int kRepeats = 7;
@@ -111,12 +115,6 @@ double directRun(const PreparedReport &report, const QString &path)
     painter.end();
     file.close();
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 //  4. painting the view scrolled to the middle of all N rows, against painting a view of
 //     1,000 rows: painting touches only the rows in sight.
 // Usage: bench_grid [ROWS]
+#include "BenchFigures.h"
+
 #include "TestDatabase.h"
 
 #include "db/DataSet.h"
@@ -29,6 +31,9 @@
 
 namespace {
 
+using bench::median;
+using bench::ms;
+
 const QString kSelect = QStringLiteral("SELECT * FROM MAL02_IO_RECORDS ORDER BY MAL02_KEY");
 
 void fillRecords(db::Transaction &tr, int rows)
@@ -47,17 +52,6 @@ void fillRecords(db::Transaction &tr, int rows)
             "CURRENT_DATE, CURRENT_TIME, 1, 'E', 'Delivery note ' || :I); I = I + 1; END END")
             .arg(rows));
     tr.commit();
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 const char *const kColumns[] = {"MAL02_KEY",       "GEN03_KEY",         "MAL02_WEIGHING1",

@@ -7,6 +7,8 @@
 // model), at the keystroke's return (views updated, nothing painted) and after painting the
 // whole grid.
 // Usage: bench_grid_filter [ROWS] [ROUNDS]
+#include "BenchFigures.h"
+
 #include "TestDatabase.h"
 
 #include "core/filter/ServerFilter.h"
@@ -35,6 +37,9 @@
 
 namespace {
 
+using bench::median;
+using bench::ms;
+
 const QString kSelect = QStringLiteral("SELECT * FROM MAL02_IO_RECORDS ORDER BY MAL02_KEY");
 const char *const kColumns[] = {"MAL02_KEY",       "GEN03_KEY",         "MAL02_WEIGHING1",
                                 "MAL02_WEIGHING2", "MAL02_BRUT_WEIGHT", "MAL02_TARA",
@@ -60,17 +65,6 @@ void fillRecords(db::Transaction &tr, int rows)
                        "14000 + MOD(:I, 300), CURRENT_DATE, 1, 'E', 'Delivery note ' || :I); I = I + 1; END END")
             .arg(rows));
     tr.commit();
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // The statement with its text parameters bound as the server describes them, executed, and
